@@ -9,6 +9,9 @@
 #include <string>
 
 #include "runtime/Log.hpp"
+#include "runtime/LogLine.hpp"
+#include "runtime/LogTap.hpp"
+#include "runtime/LogWriter.hpp"
 #include "temp_dir.hpp"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "fakes/FakeKeyMonitors.hpp"
 #include "fakes/FakeTypingWindow.hpp"
 #include "fakes/ManualClock.hpp"
+#include "platform/linux/posix/PosixFiles.hpp"
 #include "runtime/Core.hpp"
 #include "temp_dir.hpp"
 
@@ -42,14 +43,19 @@ struct Rig {
     static const tavelin::testing::TempDir home;  // the log's file is fixed at its first line
     ::setenv("HOME", home.path().c_str(), 1);
     if (count > 0) tavelin::testing::write_file(folder / "config.json", settings_to_json(manySequences(count)));
-    core = Core::start({.main = clock, .folders = folders, .dialogs = dialogs, .path = (folder / "config.json").string()});
+    core = Core::start({.main = clock,
+                        .folders = folders,
+                        .dialogs = dialogs,
+                        .files = files,
+                        .path = (folder / "config.json").string()})
+               .value();
     controller = MainWindowController::make({.core = *core,
                                              .workspace = desktop,
                                              .main = clock,
                                              .keyMonitors = keys,
                                              .windows = windows,
                                              .run = [this](const KeyAction&, RunningApplicationRef,
-                                                           ActionRunner::Completion) { ++runs; },
+                                                           ActionCompletion) { ++runs; },
                                              .showSettings = {}});
     controller->build();
     desktop.frontmost = desktop.addApp("Editor");
@@ -62,6 +68,7 @@ struct Rig {
   tavelin::app::testing::ManualClock clock;
   tavelin::app::testing::FakeFolderWatch folders;
   tavelin::app::testing::FakeDialogs dialogs;
+  tavelin::app::PosixFiles files;
   tavelin::app::testing::FakeDesktop desktop;
   tavelin::app::testing::FakeKeyMonitors keys;
   tavelin::app::testing::FakeTypingWindows windows;

@@ -12,6 +12,8 @@
 #include "fakes/FakeProcesses.hpp"
 #include "fakes/LogRecorder.hpp"
 #include "fakes/ManualClock.hpp"
+#include "platform/linux/posix/PosixFiles.hpp"
+#include "platform/linux/posix/ProcessEnvironment.hpp"
 
 namespace tavelin::app {
 namespace {
@@ -51,7 +53,8 @@ class ActionRunnerTest : public ::testing::Test {
                        }};
   AppLauncher apps{desktop, clock, [] { return std::string("/home/ada"); }};
   WindowManager windows{desktop, desktop, desktop};
-  TerminalLaunch launch{clock, desktop, processes};
+  PosixFiles files;
+  TerminalLaunch launch{clock, desktop, processes, TerminalLaunch::System::of(processEnvironment(), files)};
   TerminalAdapters terminals{launch, scripts};
   std::string defaultTerminal = "com.apple.Terminal";
   ActionRunner runner{scripts, apps, windows, terminals, [this] { return defaultTerminal; }};

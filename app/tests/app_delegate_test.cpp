@@ -11,6 +11,7 @@
 #include "fakes/FakePermissionProbe.hpp"
 #include "fakes/FakeTypingWindow.hpp"
 #include "fakes/LogRecorder.hpp"
+#include "platform/linux/posix/PosixFiles.hpp"
 #include "fakes/ManualClock.hpp"
 #include "temp_dir.hpp"
 
@@ -27,11 +28,12 @@ class AppDelegateTest : public ::testing::Test {
   void launch(bool permissionsGranted = true, const std::optional<std::string>& fileBytes = std::nullopt) {
     if (fileBytes) tavelin::testing::write_file(path, *fileBytes);
     if (permissionsGranted) probe.grantAll("/Library/Application Support/com.apple.TCC/TCC.db");
-    core = Core::start({.main = clock, .folders = folders, .dialogs = dialogs, .path = path.string()});
+    core = Core::start({.main = clock, .folders = folders, .dialogs = dialogs, .files = files, .path = path.string()})
+               .value();
     ASSERT_TRUE(core);
     permissions = PermissionController::start({probe, desktop, bundle, clock});
     mainWindow = MainWindowController::make({*core, desktop, clock, keyMonitors, windows,
-                                             [](const KeyAction&, RunningApplicationRef, ActionRunner::Completion) {},
+                                             [](const KeyAction&, RunningApplicationRef, ActionCompletion) {},
                                              [this](std::optional<int> tab) { settingsShown.push_back(tab); }});
     delegate = std::make_unique<AppDelegate>(AppDelegate::Dependencies{
         bundle, *core, *mainWindow, hotkeys, *permissions,
@@ -57,6 +59,7 @@ class AppDelegateTest : public ::testing::Test {
   testing::ManualClock clock;
   testing::FakeFolderWatch folders;
   testing::FakeDialogs dialogs;
+  PosixFiles files;
   testing::FakeDesktop desktop;
   testing::FakeBundle bundle;
   testing::FakePermissionProbe probe;
@@ -64,7 +67,7 @@ class AppDelegateTest : public ::testing::Test {
   testing::FakeTypingWindows windows;
   testing::FakeHotkeyService service;
   testing::LogRecorder log;
-  HotkeyController hotkeys{service, desktop, [](const KeyAction&, RunningApplicationRef, ActionRunner::Completion) {}};
+  HotkeyController hotkeys{service, desktop, [](const KeyAction&, RunningApplicationRef, ActionCompletion) {}};
   std::shared_ptr<Core> core;
   std::shared_ptr<PermissionController> permissions;
   std::shared_ptr<MainWindowController> mainWindow;

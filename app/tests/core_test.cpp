@@ -5,6 +5,7 @@
 #include "fakes/FakeFolderWatch.hpp"
 #include "fakes/LogRecorder.hpp"
 #include "fakes/ManualClock.hpp"
+#include "platform/linux/posix/PosixFiles.hpp"
 #include "runtime/Core.hpp"
 #include "temp_dir.hpp"
 
@@ -23,12 +24,17 @@ const auto kMoment = std::chrono::system_clock::from_time_t(1715932989);
 class CoreTest : public ::testing::Test {
  protected:
   std::shared_ptr<Core> start() {
-    return Core::start({.main = clock,
-                        .folders = folders,
-                        .dialogs = dialogs,
-                        .path = path.string(),
-                        .now = [] { return kMoment; },
-                        .exit = [this](int status) { exitStatus = status; }});
+    auto started = Core::start({.main = clock,
+                                .folders = folders,
+                                .dialogs = dialogs,
+                                .files = files,
+                                .path = path.string(),
+                                .now = [] { return kMoment; }});
+    if (!started) {
+      failure = started.error();
+      return nullptr;
+    }
+    return *started;
   }
 
   // What an editor does: write a new file beside the old one, rename it over.
@@ -43,8 +49,9 @@ class CoreTest : public ::testing::Test {
   testing::ManualClock clock;
   testing::FakeFolderWatch folders;
   testing::FakeDialogs dialogs;
+  PosixFiles files;
   testing::LogRecorder log;
-  std::optional<int> exitStatus;
+  std::optional<CoreError> failure;  // why the core could not start
 };
 
 TEST_F(CoreTest, FirstStartCreatesTheDefaultsAndSaysSo) {
@@ -88,8 +95,9 @@ TEST_F(CoreTest, WhenNothingCanBeSavedTheAlertIsShownAndTheProcessEnds) {
   tavelin::testing::write_file(home / "Library/Application Support", "a file, not a folder");
   auto core = start();
   EXPECT_FALSE(core);
-  EXPECT_EQ(exitStatus, 1);
   const std::string reason = "Could not create " + folder.string() + ": Not a directory (os error 20)";
+  ASSERT_TRUE(failure);
+  EXPECT_EQ(failure->message, reason);
   EXPECT_THAT(dialogs.alerts, ElementsAre(testing::FakeDialogs::Alert{"Tavelin cannot save its configuration",
                                                                       reason + "\n\n" + path.string(), "Quit"}));
   EXPECT_TRUE(log.has(LogLevel::Error, "Could not move the unreadable config aside: Not a directory"));

@@ -8,6 +8,7 @@
 #include "fakes/LogRecorder.hpp"
 #include "fakes/ManualClock.hpp"
 #include "platform/linux/posix/InotifyFolderWatch.hpp"
+#include "platform/linux/posix/PosixFiles.hpp"
 #include "runtime/Core.hpp"
 #include "temp_dir.hpp"
 
@@ -90,9 +91,11 @@ TEST_F(InotifyFolderWatchTest, ADroppedWatchDeliversNothingMore) {
 
 TEST_F(InotifyFolderWatchTest, CoreAdoptsAnEditorsSave) {
   testing::FakeDialogs dialogs;
+  PosixFiles files;
   testing::LogRecorder log;
   const fs::path path = home / "Library/Application Support/Tavelin/config.json";
-  auto core = Core::start({.main = clock, .folders = folders, .dialogs = dialogs, .path = path.string()});
+  auto core = Core::start({.main = clock, .folders = folders, .dialogs = dialogs, .files = files, .path = path.string()})
+                  .value();
   ASSERT_TRUE(core);
   core->watchConfig();
   ASSERT_TRUE(core->watcher()->isWatching());

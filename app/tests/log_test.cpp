@@ -16,6 +16,9 @@
 #include <vector>
 
 #include "runtime/Log.hpp"
+#include "runtime/LogLine.hpp"
+#include "runtime/LogTap.hpp"
+#include "runtime/LogWriter.hpp"
 #include "temp_dir.hpp"
 
 namespace tavelin::app {

@@ -18,6 +18,7 @@
 #include "fakes/Outcomes.hpp"
 #include "platform/linux/posix/NoAppleScriptEngine.hpp"
 #include "platform/linux/posix/PosixProcesses.hpp"
+#include "platform/linux/posix/ProcessEnvironment.hpp"
 
 namespace tavelin::app {
 
@@ -133,7 +134,7 @@ TEST_F(ScriptRunnerTest, TheRealEnvironmentFallsBackToTheUsersLoginShell) {
     if (value) ::setenv("SHELL", value, 1); else ::unsetenv("SHELL");
     EXPECT_EQ(processEnvironment()("SHELL"), expected);
     processes.calls.clear();
-    ScriptRunner runner(clock, processes, engine, ScriptRunner::processEnvironment());
+    ScriptRunner runner(clock, processes, engine, processEnvironment());
     EXPECT_EQ(completed([&](auto done) { runner.runShell("echo hi", done); }), RunOutcome::ran("hi"));
     ASSERT_EQ(processes.calls.size(), 1u);
     EXPECT_EQ(processes.calls.front().executable, *expected);

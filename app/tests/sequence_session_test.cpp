@@ -83,7 +83,7 @@ TEST_F(SequenceSessionTest, AFiredActionAimsAtThePreviousAppAndItsFailureShowsFo
   EXPECT_EQ(core.resolver().typed(), "");
 
   session->reset();
-  ran.runs[0].completion(ActionRunner::Failure{Status::failed, "The front window cannot be moved."});
+  ran.runs[0].completion(ActionFailure{Status::failed, "The front window cannot be moved."});
   State failed = idle();
   failed.status = Status::failed;
   failed.message = "The front window cannot be moved.";
@@ -100,7 +100,7 @@ TEST_F(SequenceSessionTest, AFiredActionAimsAtThePreviousAppAndItsFailureShowsFo
   ran.runs[1].completion(std::nullopt);
   EXPECT_EQ(state(), afterFire);
   session.reset();
-  ran.runs[1].completion(ActionRunner::Failure{Status::failed, "Too late."});
+  ran.runs[1].completion(ActionFailure{Status::failed, "Too late."});
   temp.clock.advance(5);
 }
 

@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "controllers/ScriptRunner.hpp"
-#include "controllers/terminal/AppleTerminalAdapter.hpp"
-#include "controllers/terminal/ITermAdapter.hpp"
+#include "controllers/terminal/AppleScriptTerminalAdapter.hpp"
 #include "controllers/terminal/TerminalAdapters.hpp"
 #include "controllers/terminal/TerminalLaunch.hpp"
 #include "fakes/FakeAppleScriptEngine.hpp"
@@ -22,6 +21,7 @@
 #include "fakes/LogRecorder.hpp"
 #include "fakes/ManualClock.hpp"
 #include "fakes/Outcomes.hpp"
+#include "platform/linux/posix/ProcessEnvironment.hpp"
 
 namespace tavelin::app {
 
@@ -137,7 +137,7 @@ class TerminalAdaptersTest : public ::testing::Test {
   FakeProcesses processes;
   testing::FakeAppleScriptEngine engine;
   testing::LogRecorder log;
-  ScriptRunner scripts{clock, processes, engine};
+  ScriptRunner scripts{clock, processes, engine, processEnvironment()};
   TerminalLaunch launch{clock, desktop, processes,
                         TerminalLaunch::System{
                             .environment = [this](const std::string& name) -> std::optional<std::string> {
@@ -228,8 +228,8 @@ TEST_F(TerminalAdaptersTest, AppleScriptTerminalsGetTheirScriptAndItsOutcomeUnch
     AppleScriptResult answer;
   };
   const ScriptCase cases[] = {
-      {appleTerminal, AppleTerminalAdapter::script(command), {AppleScriptResult::Ran{"tab 1 of window id 4"}}},
-      {iTerm, ITermAdapter::script(command),
+      {appleTerminal, appleTerminalScript(command), {AppleScriptResult::Ran{"tab 1 of window id 4"}}},
+      {iTerm, iTermScript(command),
        {AppleScriptResult::Error{"iTerm", "Not authorized to send Apple events to iTerm.", -1743}}},
   };
   for (const auto& c : cases) {
@@ -287,7 +287,7 @@ TEST_F(TerminalAdaptersTest, AMissingDefaultFallsBackToAppleTerminal) {
     const auto sources = engine.sources();
     if (c.fallbackInstalled) {
       ASSERT_EQ(sources.size(), scriptsBefore + 1);
-      EXPECT_EQ(sources.back(), AppleTerminalAdapter::script(command));
+      EXPECT_EQ(sources.back(), appleTerminalScript(command));
     } else {
       EXPECT_EQ(sources.size(), scriptsBefore);
       EXPECT_TRUE(finished.immediate);

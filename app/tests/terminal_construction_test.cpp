@@ -9,8 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "controllers/terminal/AppleTerminalAdapter.hpp"
-#include "controllers/terminal/ITermAdapter.hpp"
+#include "controllers/terminal/AppleScriptTerminalAdapter.hpp"
 #include "controllers/terminal/LoginShell.hpp"
 #include "controllers/terminal/WezTermAdapter.hpp"
 #include "platform/linux/posix/PosixProcesses.hpp"
@@ -44,7 +43,7 @@ TEST(TerminalAppleScript, AppleTerminalRunsTheCommandInAnIdleTabOrANewWindow) {
       "        do script \"" + trickyEscaped + "\" in idleTab\n"
       "    end if\n"
       "end tell";
-  EXPECT_EQ(AppleTerminalAdapter::script(trickyCommand), expected);
+  EXPECT_EQ(appleTerminalScript(trickyCommand), expected);
 }
 
 TEST(TerminalAppleScript, ITermWritesTheCommandIntoANewWindowOrTab) {
@@ -61,7 +60,7 @@ TEST(TerminalAppleScript, ITermWritesTheCommandIntoANewWindowOrTab) {
       "        end tell\n"
       "    end if\n"
       "end tell";
-  EXPECT_EQ(ITermAdapter::script(trickyCommand), expected);
+  EXPECT_EQ(iTermScript(trickyCommand), expected);
 }
 
 TEST(LoginShell, WrapsTheCommandSoALoginShellStaysOpen) {

@@ -16,6 +16,8 @@
 #include "fakes/Outcomes.hpp"
 #include "platform/linux/posix/PosixProcesses.hpp"
 #include "temp_dir.hpp"
+#include "platform/linux/posix/PosixFiles.hpp"
+#include "platform/linux/posix/ProcessEnvironment.hpp"
 
 namespace tavelin::app {
 
@@ -32,7 +34,8 @@ class TerminalLaunchTest : public ::testing::Test {
   testing::ManualClock clock;
   testing::FakeDesktop desktop;
   PosixProcesses processes;
-  TerminalLaunch launch{clock, desktop, processes};
+  PosixFiles files;
+  TerminalLaunch launch{clock, desktop, processes, TerminalLaunch::System::of(processEnvironment(), files)};
 };
 
 TEST_F(TerminalLaunchTest, ProcessReportsWhatARealProgramLeftBehind) {

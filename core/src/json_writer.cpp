@@ -260,4 +260,10 @@ std::string settings_to_json(const Settings& settings) {
   return w.take();
 }
 
+std::string json_quoted(std::string_view text) {
+  std::string out;
+  json::append_string(out, text);
+  return out;
+}
+
 }  // namespace tavelin

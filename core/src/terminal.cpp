@@ -1,4 +1,5 @@
 #include <tavelin/terminal.hpp>
+#include <tavelin/text.hpp>
 
 #include <algorithm>
 
@@ -6,10 +7,6 @@ namespace tavelin {
 namespace {
 
 constexpr std::string_view apple_terminal = "com.apple.Terminal";
-
-constexpr char fold_ascii(char c) noexcept {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 }  // namespace
 
@@ -30,7 +27,7 @@ std::string fallback_terminal() { return std::string(apple_terminal); }
 bool same_bundle_id(std::string_view a, std::string_view b) noexcept {
   // Only A to Z fold, as the system's application registry does; any other
   // byte, including non-ASCII letters, must match exactly.
-  return std::ranges::equal(a, b, [](char x, char y) { return fold_ascii(x) == fold_ascii(y); });
+  return text::equal_ignoring_ascii_case(a, b);
 }
 
 std::optional<TerminalOption> recognised_terminal(std::string_view bundle_id) {

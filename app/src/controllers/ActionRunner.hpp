@@ -8,7 +8,7 @@
 
 #include "controllers/RunOutcome.hpp"
 #include "platform/Workspace.hpp"
-#include "runtime/Status.hpp"
+#include "runtime/RunAction.hpp"
 
 namespace tavelin::app {
 
@@ -21,13 +21,8 @@ class WindowManager;
 // ran or why it failed, and reports back once, on the main thread.
 class ActionRunner {
  public:
-  // What a failed run reports to whoever fired it.
-  struct Failure {
-    Status status = Status::failed;
-    std::string message;
-    bool operator==(const Failure&) const = default;
-  };
-  using Completion = std::function<void(std::optional<Failure>)>;
+  using Failure = ActionFailure;
+  using Completion = ActionCompletion;
 
   // The bundle id of the default terminal, read when a terminal action runs.
   using DefaultTerminal = std::function<std::string()>;
@@ -49,8 +44,5 @@ class ActionRunner {
   TerminalAdapters& terminals_;
   DefaultTerminal defaultTerminal_;
 };
-
-// The way controllers reach the runner, so they can be tested without one.
-using RunAction = std::function<void(const KeyAction&, RunningApplicationRef, ActionRunner::Completion)>;
 
 }  // namespace tavelin::app

@@ -1,17 +1,11 @@
 #include "controllers/AppLauncher.hpp"
 
-#include "platform/Environment.hpp"
-
 #include <algorithm>
 
 namespace tavelin::app {
 
 AppLauncher::AppLauncher(Workspace& workspace, MainQueue& main, HomeFolder home)
     : workspace_(workspace), main_(main), home_(std::move(home)) {}
-
-AppLauncher::HomeFolder AppLauncher::environmentHome() {
-  return [environment = processEnvironment()] { return environment("HOME").value_or(""); };
-}
 
 void AppLauncher::observeActivations() {
   // The launcher lives as long as the process, as the observer does.

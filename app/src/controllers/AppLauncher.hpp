@@ -19,7 +19,8 @@ class AppLauncher {
 
   static constexpr std::size_t kRecentLimit = 2;
 
-  AppLauncher(Workspace& workspace, MainQueue& main, HomeFolder home = environmentHome());
+  // `home` answers with the home folder that "~" stands for.
+  AppLauncher(Workspace& workspace, MainQueue& main, HomeFolder home);
 
   // Starts observing activations, for the life of the process.
   void observeActivations();
@@ -39,7 +40,6 @@ class AppLauncher {
 
   const std::vector<RunningApplicationRef>& recent() const { return recent_; }
 
-  static HomeFolder environmentHome();
 
  private:
   std::string expandTilde(const std::string& path) const;

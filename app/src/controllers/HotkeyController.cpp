@@ -20,31 +20,31 @@ void HotkeyController::start(std::function<void()> onActivate) {
   handlerInstalled_ = true;
 }
 
+std::optional<std::string> HotkeyController::registerChord(std::uint32_t keyCode, std::uint32_t modifiers,
+                                                           std::uint32_t id, Binding binding,
+                                                           const std::string& label) {
+  auto result = service_.registerHotkey(keyCode, modifiers, kSignature, id);
+  if (result.status == kHotkeyNoErr && result.registration) {
+    registered_[id] = {result.registration, std::move(binding)};
+    return std::nullopt;
+  }
+  return hotkey_display(keyCode, modifiers) + label + " could not be registered — another app already has it. (OSStatus " +
+         std::to_string(result.status) + ")";
+}
+
 void HotkeyController::apply(const Settings& settings) {
   unregisterAll();
   std::vector<std::string> sentences;
+  const auto note = [&sentences](std::optional<std::string> sentence) {
+    if (sentence) sentences.push_back(std::move(*sentence));
+  };
 
   const Hotkey& chord = settings.activation_hotkey;
-  auto activation = service_.registerHotkey(chord.key_code, chord.modifiers, kSignature, kActivationId);
-  if (activation.status == kHotkeyNoErr && activation.registration) {
-    registered_[kActivationId] = {activation.registration, Activation{}};
-  } else {
-    sentences.push_back(hotkey_display(chord.key_code, chord.modifiers) +
-                        " could not be registered — another app already has it. (OSStatus " +
-                        std::to_string(activation.status) + ")");
-  }
-
+  note(registerChord(chord.key_code, chord.modifiers, kActivationId, Activation{}, ""));
   for (std::size_t i = 0; i < settings.global_keys.size(); ++i) {
     const GlobalKey& key = settings.global_keys[i];
-    const auto id = kFirstGlobalId + static_cast<std::uint32_t>(i);
-    auto result = service_.registerHotkey(key.key_code, key.modifiers, kSignature, id);
-    if (result.status == kHotkeyNoErr && result.registration) {
-      registered_[id] = {result.registration, key};
-    } else {
-      sentences.push_back(hotkey_display(key.key_code, key.modifiers) + " (" + key.description +
-                          ") could not be registered — another app already has it. (OSStatus " +
-                          std::to_string(result.status) + ")");
-    }
+    note(registerChord(key.key_code, key.modifiers, kFirstGlobalId + static_cast<std::uint32_t>(i), key,
+                       " (" + key.description + ")"));
   }
 
   conflicts_.set(sentences);
@@ -76,7 +76,7 @@ bool HotkeyController::fire(std::uint32_t id) {
   const GlobalKey key = std::get<GlobalKey>(found->second.binding);
   Log::info("global " + hotkey_display(key.key_code, key.modifiers) + " · " + key.description);
   // Nothing is shown for a global key: the runner's log line is the record.
-  runAction_(key.action, workspace_.frontmostApplication(), [](std::optional<ActionRunner::Failure>) {});
+  runAction_(key.action, workspace_.frontmostApplication(), [](std::optional<ActionFailure>) {});
   return true;
 }
 

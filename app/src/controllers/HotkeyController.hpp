@@ -4,13 +4,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include <tavelin/config.hpp>
 
-#include "controllers/ActionRunner.hpp"
+#include "runtime/RunAction.hpp"
 #include "platform/HotkeyService.hpp"
 #include "platform/Workspace.hpp"
 #include "runtime/Published.hpp"
@@ -48,6 +49,11 @@ class HotkeyController {
     std::shared_ptr<HotkeyRegistration> registration;
     Binding binding;
   };
+
+  // Registers one chord under `id`; otherwise the sentence that says why not,
+  // `label` following the chord's name in it.
+  std::optional<std::string> registerChord(std::uint32_t keyCode, std::uint32_t modifiers, std::uint32_t id,
+                                           Binding binding, const std::string& label);
 
   HotkeyService& service_;
   Workspace& workspace_;

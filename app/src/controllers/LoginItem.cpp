@@ -13,11 +13,6 @@ std::shared_ptr<LoginItem> LoginItem::start(LoginService& service, Workspace& wo
   return item;
 }
 
-std::shared_ptr<LoginItem>& LoginItem::shared() {
-  static std::shared_ptr<LoginItem> instance;
-  return instance;
-}
-
 LoginItem::LoginItem(Token, LoginService& service)
     : service_(service), enabled_(service.status() == LoginServiceStatus::enabled) {}
 

@@ -23,8 +23,6 @@ class LoginItem : public std::enable_shared_from_this<LoginItem> {
   // becomes active. Both references outlive the item.
   static std::shared_ptr<LoginItem> start(LoginService& service, Workspace& workspace);
 
-  // The instance the application runs on, once start-up has made it.
-  static std::shared_ptr<LoginItem>& shared();
 
   Published<bool>& enabled() { return enabled_; }
 

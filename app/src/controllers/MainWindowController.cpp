@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include <tavelin/text.hpp>
+
 #include "runtime/Core.hpp"
 #include "runtime/Log.hpp"
 
@@ -18,19 +20,7 @@ std::string whole(double points) {
   return written.ec == std::errc{} ? std::string(text, written.ptr) : std::string("?");
 }
 
-std::string asciiLowered(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
 }  // namespace
-
-std::shared_ptr<MainWindowController>& MainWindowController::shared() {
-  static std::shared_ptr<MainWindowController> instance;
-  return instance;
-}
 
 MainWindowController::MainWindowController(Dependencies dependencies)
     : core_(dependencies.core),
@@ -177,7 +167,7 @@ bool MainWindowController::handle(const KeyEvent& event) {
   const std::string& bare = event.charactersIgnoringModifiers;
 
   // ⌘Q belongs to the application: quitting must work with the window up.
-  if (commandOnly && asciiLowered(bare) == "q") return false;
+  if (commandOnly && text::equal_ignoring_ascii_case(bare, "q")) return false;
   if (event.keyCode == kKeyCodeEscape) {
     hide(true);
     return true;

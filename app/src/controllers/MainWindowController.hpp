@@ -7,11 +7,11 @@
 
 #include <tavelin/config.hpp>
 
-#include "controllers/ActionRunner.hpp"
+#include "runtime/RunAction.hpp"
 #include "platform/KeyEvent.hpp"
 #include "platform/KeyMonitors.hpp"
 #include "platform/MainQueue.hpp"
-#include "platform/TypingWindow.hpp"
+#include "controllers/TypingWindowFactory.hpp"
 #include "platform/Workspace.hpp"
 #include "runtime/Published.hpp"
 #include "runtime/SequenceSession.hpp"
@@ -43,8 +43,6 @@ class MainWindowController : public std::enable_shared_from_this<MainWindowContr
   // Makes the controller with its session; the window comes with build().
   static std::shared_ptr<MainWindowController> make(Dependencies dependencies);
 
-  // The instance the application runs on, once main has made it.
-  static std::shared_ptr<MainWindowController>& shared();
 
   // Makes the window, hidden, and starts following the other applications'
   // activations and the configured window size. Once; later calls do nothing.

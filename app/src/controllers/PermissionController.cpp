@@ -73,11 +73,6 @@ std::shared_ptr<PermissionController> PermissionController::start(PermissionEnvi
   return controller;
 }
 
-std::shared_ptr<PermissionController>& PermissionController::shared() {
-  static std::shared_ptr<PermissionController> instance;
-  return instance;
-}
-
 PermissionController::PermissionController(Token, PermissionEnvironment environment) : environment_(environment) {}
 
 bool PermissionController::isOperational() const {
@@ -146,7 +141,8 @@ void PermissionController::request(Permission permission) {
 }
 
 void PermissionController::openSettings(Permission permission) {
-  environment_.workspace.openURL(settingsURL(permission));
+  // Refusals are expected where no such settings exist; they are noted only.
+  if (const auto refused = environment_.workspace.openURL(settingsURL(permission))) Log::info(*refused);
 }
 
 std::optional<std::string> PermissionController::otherInstall() const {

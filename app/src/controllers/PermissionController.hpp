@@ -54,8 +54,6 @@ class PermissionController : public std::enable_shared_from_this<PermissionContr
   // application becomes active.
   static std::shared_ptr<PermissionController> start(PermissionEnvironment environment);
 
-  // The instance the application runs on, once start-up has made it.
-  static std::shared_ptr<PermissionController>& shared();
 
   // What the last check found; empty before the first.
   Published<PermissionSet>& granted() { return granted_; }

@@ -2,6 +2,8 @@
 
 #include <tavelin/text.hpp>
 
+#include "controllers/UserShell.hpp"
+
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -15,13 +17,6 @@ std::string cleaned(const std::string& bytes) {
   return std::string(text::trim(valid));
 }
 
-// An empty SHELL names no program at all, so it counts as unset rather than
-// turning every command into "could not start".
-std::string shellFrom(const ScriptRunner::Environment& environment) {
-  auto shell = environment("SHELL");
-  if (shell && !shell->empty()) return std::move(*shell);
-  return "/bin/zsh";
-}
 
 }  // namespace
 
@@ -52,8 +47,6 @@ RunOutcome appleScriptOutcome(const AppleScriptResult& result) {
   return RunOutcome::failed(std::move(text));
 }
 
-ScriptRunner::Environment ScriptRunner::processEnvironment() { return app::processEnvironment(); }
-
 ScriptRunner::ScriptRunner(MainQueue& main, Processes& processes, AppleScriptEngine& appleScript,
                            Environment environment)
     : main_(main), processes_(processes), appleScript_(appleScript), environment_(std::move(environment)) {}
@@ -61,19 +54,18 @@ ScriptRunner::ScriptRunner(MainQueue& main, Processes& processes, AppleScriptEng
 // The shell is looked up on the caller's thread, so the environment is never
 // read from a background thread.
 void ScriptRunner::runShell(std::string command, std::function<void(RunOutcome)> completion) {
-  main_.background([&main = main_, &processes = processes_, shell = shellFrom(environment_),
-                    command = std::move(command), completion = std::move(completion)] {
-    RunOutcome outcome = shellOutcome(processes.run(shell, {"-c", command}));
-    main.post([completion, outcome = std::move(outcome)] { completion(outcome); });
-  });
+  runInBackground(
+      main_,
+      [&processes = processes_, shell = userShell(environment_("SHELL")), command = std::move(command)] {
+        return shellOutcome(processes.run(shell, {"-c", command}));
+      },
+      std::move(completion));
 }
 
 void ScriptRunner::runAppleScript(std::string source, std::function<void(RunOutcome)> completion) {
-  main_.background([&main = main_, &engine = appleScript_, source = std::move(source),
-                    completion = std::move(completion)] {
-    RunOutcome outcome = appleScriptOutcome(engine.execute(source));
-    main.post([completion, outcome = std::move(outcome)] { completion(outcome); });
-  });
+  runInBackground(
+      main_, [&engine = appleScript_, source = std::move(source)] { return appleScriptOutcome(engine.execute(source)); },
+      std::move(completion));
 }
 
 }  // namespace tavelin::app

@@ -28,11 +28,7 @@ class ScriptRunner {
   // Reads one variable of the environment the shell is chosen from.
   using Environment = app::Environment;
 
-  // This process's own environment.
-  static Environment processEnvironment();
-
-  ScriptRunner(MainQueue& main, Processes& processes, AppleScriptEngine& appleScript,
-               Environment environment = processEnvironment());
+  ScriptRunner(MainQueue& main, Processes& processes, AppleScriptEngine& appleScript, Environment environment);
 
   // Runs `command` as `$SHELL -c command` (no login or interactive flag).
   void runShell(std::string command, std::function<void(RunOutcome)> completion);

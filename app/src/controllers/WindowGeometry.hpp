@@ -11,7 +11,7 @@
 
 #include <tavelin/config.hpp>
 
-#include "platform/Accessibility.hpp"
+#include "platform/Geometry.hpp"
 #include "platform/Screens.hpp"
 
 namespace tavelin::app {

@@ -5,25 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/Geometry.hpp"
+
 namespace tavelin::app {
-
-struct Point {
-  double x = 0;
-  double y = 0;
-  bool operator==(const Point&) const = default;
-};
-
-struct Size {
-  double width = 0;
-  double height = 0;
-  bool operator==(const Size&) const = default;
-};
-
-struct Rect {
-  Point origin;
-  Size size;
-  bool operator==(const Rect&) const = default;
-};
 
 // An opaque reference to an application or one of its windows, valid while
 // that process lives.

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace tavelin::app {
 
@@ -28,5 +29,15 @@ class MainQueue {
   // Runs `work` off the main thread; work that has a result posts it back.
   virtual void background(std::function<void()> work) = 0;
 };
+
+// Runs `work` off the main thread and hands what it returns to `completion`
+// on the main thread. `main` must outlive the work.
+template <class Work, class Completion>
+void runInBackground(MainQueue& main, Work work, Completion completion) {
+  main.background([&main, work = std::move(work), completion = std::move(completion)]() mutable {
+    auto result = work();
+    main.post([completion, result = std::move(result)] { completion(result); });
+  });
+}
 
 }  // namespace tavelin::app

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Accessibility.hpp"
+#include "platform/Geometry.hpp"
 
 namespace tavelin::app {
 

@@ -1,13 +1,10 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 
 #include <tavelin/config.hpp>
 
 namespace tavelin::app {
-
-class SequenceSession;
 
 // How the typing window sits on the desktop. The controller chooses; the
 // window only carries it out.
@@ -42,16 +39,6 @@ struct TypingWindowEvents {
   std::function<void(const TypingWindow&)> didResignKey;
   // The view's layout switch was used: the same change as ⌘1 to ⌘3.
   std::function<void(ViewType)> chooseViewType;
-};
-
-class TypingWindowFactory {
- public:
-  virtual ~TypingWindowFactory() = default;
-  // Makes the window, hidden, its content the typing view drawing `session`
-  // and the published settings.
-  virtual std::unique_ptr<TypingWindow> build(WindowSize contentSize, const TypingWindowStyle& style,
-                                              std::shared_ptr<SequenceSession> session,
-                                              TypingWindowEvents events) = 0;
 };
 
 }  // namespace tavelin::app

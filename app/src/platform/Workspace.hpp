@@ -72,8 +72,13 @@ class Workspace {
 
   // Brings this application itself to the front.
   virtual void activateSelf() = 0;
-  virtual void revealInFileManager(const std::vector<std::string>& paths) = 0;
-  virtual void openURL(const std::string& url) = 0;
+  // Shows the files selected in the file manager. The completion, when
+  // given, gets the reason they could not be shown, or nothing; it may run
+  // on any thread.
+  virtual void revealInFileManager(const std::vector<std::string>& paths,
+                                   std::function<void(std::optional<std::string>)> completion) = 0;
+  // Opens `url` with its handler; the reason it was not opened, or nothing.
+  virtual std::optional<std::string> openURL(const std::string& url) = 0;
 };
 
 }  // namespace tavelin::app

@@ -1,10 +1,6 @@
 #include "runtime/Core.hpp"
 
-#include <fcntl.h>
-#include <stdio.h>
-
 #include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 
@@ -24,21 +20,6 @@ std::string_view kindName(CoreError::Kind kind) {
   return "Invalid";
 }
 
-std::string inQuotes(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default: out += c;
-    }
-  }
-  return out + "\"";
-}
-
 std::string counts(const Settings& settings) {
   return std::to_string(settings.sequences.size()) + " sequences · " + std::to_string(settings.global_keys.size()) +
          " global keys";
@@ -46,22 +27,18 @@ std::string counts(const Settings& settings) {
 
 // Moves the unreadable file out of the way without ever replacing an earlier
 // one set aside in the same second.
-std::optional<std::string> setAside(const std::string& path, std::chrono::system_clock::time_point when) {
+std::optional<std::string> setAside(Files& files, const std::string& path, std::chrono::system_clock::time_point when) {
   const std::string first = setAsidePath(path, when);
   std::string target = first;
   for (int attempt = 2;; ++attempt) {
-    int moved = ::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
-    if (moved != 0 && errno == EINVAL) {
-      // A file system that cannot promise not to replace: look first.
-      std::error_code ignored;
-      moved = std::filesystem::exists(target, ignored) ? (errno = EEXIST, -1) : std::rename(path.c_str(), target.c_str());
+    const auto moved = files.moveWithoutReplacing(path, target);
+    if (moved) return target;
+    if (moved.error().code != EEXIST || attempt > 100) {
+      Log::error("Could not move the unreadable config aside: " + moved.error().description);
+      return std::nullopt;
     }
-    if (moved == 0) return target;
-    if (errno != EEXIST || attempt > 100) break;
     target = first.substr(0, first.size() - 5) + "-" + std::to_string(attempt) + ".json";
   }
-  Log::error(std::string("Could not move the unreadable config aside: ") + std::strerror(errno));
-  return std::nullopt;
 }
 
 }  // namespace
@@ -69,7 +46,7 @@ std::optional<std::string> setAside(const std::string& path, std::chrono::system
 std::string humanMessage(const CoreError& error) { return error.message; }
 
 std::string debugDescription(const CoreError& error) {
-  return std::string(kindName(error.kind)) + "(message: " + inQuotes(error.message) + ")";
+  return std::string(kindName(error.kind)) + "(message: " + json_quoted(error.message) + ")";
 }
 
 std::string setAsidePath(const std::string& path, std::chrono::system_clock::time_point when) {
@@ -83,11 +60,6 @@ std::string setAsidePath(const std::string& path, std::chrono::system_clock::tim
   return target.string() + ".broken-" + stamp + ".json";
 }
 
-std::shared_ptr<Core>& Core::shared() {
-  static std::shared_ptr<Core> instance;
-  return instance;
-}
-
 Core::Core(CoreEnvironment environment, Store store, std::optional<std::string> recoveredFrom)
     : environment_(std::move(environment)),
       store_(std::move(store)),
@@ -96,20 +68,19 @@ Core::Core(CoreEnvironment environment, Store store, std::optional<std::string> 
   resolver_.set_sequences(settings_.value().sequences);
 }
 
-std::shared_ptr<Core> Core::start(CoreEnvironment environment) {
+std::expected<std::shared_ptr<Core>, CoreError> Core::start(CoreEnvironment environment) {
   const std::string path = environment.path;
   std::optional<std::string> recoveredFrom;
   auto store = Store::open(path);
   if (!store) {
-    recoveredFrom = setAside(path, environment.now());
+    recoveredFrom = setAside(environment.files, path, environment.now());
     Log::error("Config at " + path + " could not be read: " + debugDescription(store.error()) + ". Moved to " +
                recoveredFrom.value_or("nowhere") + ".");
     store = Store::open(path);
     if (!store) {
       environment.dialogs.showCriticalAlert("Tavelin cannot save its configuration",
                                             humanMessage(store.error()) + "\n\n" + path, "Quit");
-      environment.exit(1);
-      return nullptr;
+      return std::unexpected(store.error());
     }
   }
   auto core = std::make_shared<Core>(std::move(environment), std::move(*store), std::move(recoveredFrom));

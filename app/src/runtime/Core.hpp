@@ -10,6 +10,7 @@
 #include <tavelin/core.hpp>
 
 #include "platform/Dialogs.hpp"
+#include "platform/Files.hpp"
 #include "platform/FolderWatch.hpp"
 #include "platform/MainQueue.hpp"
 #include "runtime/ConfigWatcher.hpp"
@@ -32,10 +33,9 @@ struct CoreEnvironment {
   MainQueue& main;
   FolderWatch& folders;
   Dialogs& dialogs;
+  Files& files;
   std::string path = config_path();
   std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
-  // Ends the process; tests record the status instead.
-  std::function<void(int)> exit = [](int status) { std::exit(status); };
 };
 
 // The application's one owner of the configuration store and the resolver,
@@ -43,12 +43,9 @@ struct CoreEnvironment {
 class Core : public std::enable_shared_from_this<Core> {
  public:
   // Opens the store, setting an unreadable file aside. When even the defaults
-  // cannot be saved it shows the fatal alert and ends the process (status 1);
-  // the result is then empty.
-  static std::shared_ptr<Core> start(CoreEnvironment environment);
-
-  // The instance the application runs on, once main has started it.
-  static std::shared_ptr<Core>& shared();
+  // cannot be saved it shows the fatal alert and answers with the store's
+  // refusal: the application cannot run without a configuration.
+  static std::expected<std::shared_ptr<Core>, CoreError> start(CoreEnvironment environment);
 
   Store& store() { return *store_; }
   Resolver& resolver() { return resolver_; }

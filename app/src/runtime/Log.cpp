@@ -1,5 +1,8 @@
 #include "runtime/Log.hpp"
 
+#include "runtime/LogTap.hpp"
+#include "runtime/LogWriter.hpp"
+
 #include <syslog.h>
 #include <unistd.h>
 

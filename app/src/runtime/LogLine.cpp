@@ -1,6 +1,6 @@
 #include <ctime>
 
-#include "runtime/Log.hpp"
+#include "runtime/LogLine.hpp"
 
 namespace tavelin::app {
 namespace {
@@ -17,17 +17,6 @@ char* putDigits(char* end, long value, int width) {
 }
 
 }  // namespace
-
-std::string_view logLevelWord(LogLevel level) {
-  switch (level) {
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Error: return "error";
-    case LogLevel::Fault: return "fault";
-    case LogLevel::Default: break;
-  }
-  return "warn";  // the default level, and anything unforeseen
-}
 
 std::string formatLogLine(std::chrono::system_clock::time_point when, LogLevel level, std::string_view message) {
   using namespace std::chrono;

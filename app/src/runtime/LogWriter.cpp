@@ -10,7 +10,8 @@
 #include <thread>
 #include <vector>
 
-#include "runtime/Log.hpp"
+#include "runtime/LogLine.hpp"
+#include "runtime/LogWriter.hpp"
 
 namespace tavelin::app {
 namespace {

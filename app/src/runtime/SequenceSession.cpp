@@ -90,7 +90,7 @@ void SequenceSession::fire(const KeySequence& sequence) {
   if (beforeRun_) beforeRun_();
   if (!run_) return;
   std::weak_ptr<SequenceSession> weak = weak_from_this();
-  run_(sequence.action, std::move(target), [weak](std::optional<ActionRunner::Failure> failure) {
+  run_(sequence.action, std::move(target), [weak](std::optional<ActionFailure> failure) {
     auto self = weak.lock();
     if (!self || !failure) return;
     State next = self->state();

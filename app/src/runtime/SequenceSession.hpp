@@ -9,7 +9,7 @@
 
 #include <tavelin/config.hpp>
 
-#include "controllers/ActionRunner.hpp"
+#include "runtime/RunAction.hpp"
 #include "platform/MainQueue.hpp"
 #include "platform/Workspace.hpp"
 #include "runtime/Published.hpp"

@@ -110,8 +110,15 @@ class FakeDesktop final : public Workspace, public Accessibility, public Screens
     ++selfActivations;
     frontmost = self;
   }
-  void revealInFileManager(const std::vector<std::string>& paths) override { revealed.push_back(paths); }
-  void openURL(const std::string& url) override { openedURLs.push_back(url); }
+  void revealInFileManager(const std::vector<std::string>& paths,
+                           std::function<void(std::optional<std::string>)> completion) override {
+    revealed.push_back(paths);
+    if (completion) completion(std::nullopt);
+  }
+  std::optional<std::string> openURL(const std::string& url) override {
+    openedURLs.push_back(url);
+    return std::nullopt;
+  }
 
   // --- Accessibility ---------------------------------------------------------
   bool isProcessTrusted(bool prompt) override {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/TypingWindow.hpp"
+#include "controllers/TypingWindowFactory.hpp"
 
 namespace tavelin::app::testing {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/Log.hpp"
+#include "runtime/LogTap.hpp"
 
 namespace tavelin::app::testing {
 

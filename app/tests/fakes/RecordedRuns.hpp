@@ -14,11 +14,11 @@ struct RecordedRuns {
   struct Run {
     KeyAction action;
     RunningApplicationRef target;
-    ActionRunner::Completion completion;
+    ActionCompletion completion;
   };
 
   RunAction runner() {
-    return [this](const KeyAction& action, RunningApplicationRef target, ActionRunner::Completion completion) {
+    return [this](const KeyAction& action, RunningApplicationRef target, ActionCompletion completion) {
       if (onRun) onRun();
       runs.push_back({action, std::move(target), std::move(completion)});
     };

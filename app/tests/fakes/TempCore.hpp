@@ -9,6 +9,7 @@
 #include "fakes/FakeDialogs.hpp"
 #include "fakes/FakeFolderWatch.hpp"
 #include "fakes/ManualClock.hpp"
+#include "platform/linux/posix/PosixFiles.hpp"
 #include "runtime/Core.hpp"
 #include "temp_dir.hpp"
 
@@ -20,8 +21,10 @@ struct TempCore {
   ManualClock clock;
   FakeFolderWatch folders;
   FakeDialogs dialogs;
+  PosixFiles files;
   std::shared_ptr<Core> core =
-      Core::start({.main = clock, .folders = folders, .dialogs = dialogs, .path = path.string()});
+      Core::start({.main = clock, .folders = folders, .dialogs = dialogs, .files = files, .path = path.string()})
+          .value();
 };
 
 }  // namespace tavelin::app::testing

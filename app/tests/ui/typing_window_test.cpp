@@ -13,8 +13,8 @@
 #include "fakes/RecordedRuns.hpp"
 #include "fakes/TempCore.hpp"
 #include "platform/linux/qt/QtKeyMonitors.hpp"
-#include "platform/linux/qt/QtTypingWindow.hpp"
-#include "platform/linux/qt/QtTypingWindowFactory.hpp"
+#include "ui/QtTypingWindow.hpp"
+#include "ui/QtTypingWindowFactory.hpp"
 #include "ui/QtEventLoop.hpp"
 
 namespace tavelin::app {

@@ -134,6 +134,10 @@ WindowSize minimum_main_window();
 // The configuration file's pretty layout; cannot fail.
 std::string settings_to_json(const Settings& settings);
 
+// `text` as the file writes a string: in double quotes, with `"`, `\` and
+// control characters escaped and bad UTF-8 replaced.
+std::string json_quoted(std::string_view text);
+
 // Reads a whole configuration or nothing. The error names the member or
 // variant at fault with its line and column.
 std::expected<Settings, std::string> settings_from_json(std::string_view json);

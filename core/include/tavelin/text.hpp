@@ -41,6 +41,10 @@ bool is_sequence_character(char32_t c) noexcept;
 // `s` with every byte sequence that is not UTF-8 replaced by U+FFFD.
 std::string to_valid_utf8(std::string_view s);
 
+// Equal when only the ASCII letters A to Z differ in case; every other byte,
+// non-ASCII letters included, must match exactly.
+bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) noexcept;
+
 // The Unicode default (locale-independent) full lower-case mapping.
 std::string lowercase(std::string_view s);
 

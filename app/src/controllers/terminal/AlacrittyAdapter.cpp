@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "controllers/terminal/ArgumentListAdapter.hpp"
 #include "controllers/terminal/LoginShell.hpp"
 
 namespace tavelin::app {
@@ -16,19 +17,13 @@ std::vector<std::string> AlacrittyAdapter::messageArguments(const std::vector<st
   return arguments;
 }
 
-std::vector<std::string> AlacrittyAdapter::launchArguments(const std::vector<std::string>& loginShell) {
-  std::vector<std::string> arguments{"-e"};
-  arguments.insert(arguments.end(), loginShell.begin(), loginShell.end());
-  return arguments;
-}
-
 // Whether it runs is asked here, on the main thread, where the workspace
 // lives; only the message itself waits in the background.
 void AlacrittyAdapter::run(const std::string& command, const Terminal& terminal, const std::string& url,
                            std::function<void(RunOutcome)> completion) {
   auto loginShell = LoginShell::arguments(command, launch_.environment("SHELL"));
   if (!launch_.isRunning(terminal.bundleId)) {
-    launch_.open(url, launchArguments(loginShell), true, std::move(completion));
+    launch_.open(url, execFlagArguments(loginShell), true, std::move(completion));
     return;
   }
   launch_.process(program(url), messageArguments(loginShell),
@@ -38,7 +33,7 @@ void AlacrittyAdapter::run(const std::string& command, const Terminal& terminal,
                     if (message.kind == RunOutcome::Kind::ran) {
                       launch.open(url, {}, false, completion);
                     } else {
-                      launch.open(url, launchArguments(loginShell), true, completion);
+                      launch.open(url, execFlagArguments(loginShell), true, completion);
                     }
                   });
 }

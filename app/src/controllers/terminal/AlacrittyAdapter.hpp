@@ -10,7 +10,7 @@ namespace tavelin::app {
 
 // Drives Alacritty: a running one is asked over its message socket for a new
 // window (then brought forward); otherwise, or when the message fails, a new
-// instance is launched with the command.
+// instance is launched with the command after "-e".
 class AlacrittyAdapter final : public TerminalAdapter {
  public:
   explicit AlacrittyAdapter(TerminalLaunch& launch) : launch_(launch) {}
@@ -19,8 +19,6 @@ class AlacrittyAdapter final : public TerminalAdapter {
   static std::string program(const std::string& url);
   // "msg", "create-window", "-e", then the login-shell arguments.
   static std::vector<std::string> messageArguments(const std::vector<std::string>& loginShell);
-  // "-e", then the login-shell arguments.
-  static std::vector<std::string> launchArguments(const std::vector<std::string>& loginShell);
 
   void run(const std::string& command, const Terminal& terminal, const std::string& url,
            std::function<void(RunOutcome)> completion) override;

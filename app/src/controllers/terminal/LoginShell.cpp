@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "controllers/UserShell.hpp"
+
 namespace tavelin::app {
 namespace {
 
@@ -30,14 +32,8 @@ std::string asShellWord(const std::string& path) {
 
 }  // namespace
 
-// An empty SHELL names no program at all, so it counts as unset, as it does
-// for shell commands.
-std::string LoginShell::shellFrom(const std::optional<std::string>& shell) {
-  return shell && !shell->empty() ? *shell : "/bin/zsh";
-}
-
 std::vector<std::string> LoginShell::arguments(const std::string& command, const std::optional<std::string>& shell) {
-  const std::string program = shellFrom(shell);
+  const std::string program = userShell(shell);
   return {program, "-lc", command + "\nexec " + asShellWord(program) + " -l"};
 }
 

@@ -1,6 +1,6 @@
 #include "controllers/terminal/Terminal.hpp"
 
-#include <string_view>
+#include "platform/ApplicationName.hpp"
 
 namespace tavelin::app {
 
@@ -17,10 +17,7 @@ Terminal::Terminal(const std::string& id, const Workspace& workspace, const Disp
   driver = terminal_driver(id);
   url = workspace.urlForApplication(id);
   if (url) {
-    std::string shown = displayName(*url);
-    constexpr std::string_view bundle = ".app";
-    if (shown.ends_with(bundle)) shown.resize(shown.size() - bundle.size());
-    name = std::move(shown);
+    name = withoutApplicationSuffix(displayName(*url));
   }
   // A location with no name to show (a bare "/") says less than the id.
   if (name.empty()) name = id;

@@ -9,12 +9,12 @@ namespace tavelin::app {
 
 TerminalAdapters::TerminalAdapters(TerminalLaunch& launch, ScriptRunner& scripts)
     : launch_(launch),
-      appleTerminal_(scripts),
-      iTerm_(scripts),
+      appleTerminal_(scripts, appleTerminalScript),
+      iTerm_(scripts, iTermScript),
       wezTerm_(launch),
       alacritty_(launch),
-      kitty_(launch),
-      execFlag_(launch) {}
+      kitty_(launch, kittyArguments),
+      execFlag_(launch, execFlagArguments) {}
 
 // No default branch: a new driver does not compile until it has an adapter.
 TerminalAdapter& TerminalAdapters::adapter(TerminalDriver driver) {

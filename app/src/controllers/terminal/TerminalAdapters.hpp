@@ -8,10 +8,8 @@
 #include "controllers/RunOutcome.hpp"
 #include "controllers/ScriptRunner.hpp"
 #include "controllers/terminal/AlacrittyAdapter.hpp"
-#include "controllers/terminal/AppleTerminalAdapter.hpp"
-#include "controllers/terminal/ExecFlagAdapter.hpp"
-#include "controllers/terminal/ITermAdapter.hpp"
-#include "controllers/terminal/KittyAdapter.hpp"
+#include "controllers/terminal/AppleScriptTerminalAdapter.hpp"
+#include "controllers/terminal/ArgumentListAdapter.hpp"
 #include "controllers/terminal/TerminalAdapter.hpp"
 #include "controllers/terminal/TerminalLaunch.hpp"
 #include "controllers/terminal/WezTermAdapter.hpp"
@@ -35,12 +33,12 @@ class TerminalAdapters {
 
  private:
   TerminalLaunch& launch_;
-  AppleTerminalAdapter appleTerminal_;
-  ITermAdapter iTerm_;
+  AppleScriptTerminalAdapter appleTerminal_;
+  AppleScriptTerminalAdapter iTerm_;
   WezTermAdapter wezTerm_;
   AlacrittyAdapter alacritty_;
-  KittyAdapter kitty_;
-  ExecFlagAdapter execFlag_;
+  ArgumentListAdapter kitty_;
+  ArgumentListAdapter execFlag_;
 };
 
 }  // namespace tavelin::app

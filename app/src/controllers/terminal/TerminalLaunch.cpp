@@ -1,15 +1,10 @@
 #include "controllers/terminal/TerminalLaunch.hpp"
 
-#include "platform/Environment.hpp"
-
-#include <unistd.h>
-
 #include <tavelin/text.hpp>
 
-#include <cstdlib>
-#include <filesystem>
-#include <system_error>
 #include <utility>
+
+#include "platform/ApplicationName.hpp"
 
 namespace tavelin::app {
 namespace {
@@ -22,14 +17,10 @@ std::string_view lastPathComponent(std::string_view path) {
 
 }  // namespace
 
-TerminalLaunch::System TerminalLaunch::System::current() {
+TerminalLaunch::System TerminalLaunch::System::of(Environment environment, const Files& files) {
   return {
-      .environment = processEnvironment(),
-      .isExecutableFile =
-          [](const std::string& path) {
-            std::error_code ignored;
-            return std::filesystem::is_regular_file(path, ignored) && ::access(path.c_str(), X_OK) == 0;
-          },
+      .environment = std::move(environment),
+      .isExecutableFile = [&files](const std::string& path) { return files.isExecutableFile(path); },
       .displayName = displayNameAtPath,
   };
 }
@@ -61,11 +52,12 @@ bool TerminalLaunch::isRunning(const std::string& bundleId) const {
 
 void TerminalLaunch::process(std::string path, std::vector<std::string> arguments,
                              std::function<void(RunOutcome)> completion) {
-  main_.background([&main = main_, &processes = processes_, path = std::move(path), arguments = std::move(arguments),
-                    completion = std::move(completion)] {
-    RunOutcome outcome = processOutcome(path, processes.run(path, arguments));
-    main.post([completion, outcome = std::move(outcome)] { completion(outcome); });
-  });
+  runInBackground(
+      main_,
+      [&processes = processes_, path = std::move(path), arguments = std::move(arguments)] {
+        return processOutcome(path, processes.run(path, arguments));
+      },
+      std::move(completion));
 }
 
 RunOutcome processOutcome(const std::string& path, const std::expected<ProcessResult, std::string>& result) {
@@ -78,16 +70,7 @@ RunOutcome processOutcome(const std::string& path, const std::expected<ProcessRe
   return RunOutcome::failed(name + " exited " + std::to_string(result->status) + ".");
 }
 
-std::string displayNameAtPath(const std::string& path) {
-  std::string_view name = lastPathComponent(path);
-  for (const std::string_view hidden : {".app", ".desktop"}) {
-    if (name.size() > hidden.size() && name.ends_with(hidden)) {
-      name.remove_suffix(hidden.size());
-      break;
-    }
-  }
-  return std::string(name);
-}
+std::string displayNameAtPath(const std::string& path) { return applicationNameAtPath(path); }
 
 std::string appendingPathComponent(std::string_view base, std::string_view component) {
   std::string joined(base);

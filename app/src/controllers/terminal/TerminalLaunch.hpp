@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "controllers/RunOutcome.hpp"
+#include "platform/Environment.hpp"
+#include "platform/Files.hpp"
 #include "platform/MainQueue.hpp"
 #include "platform/Processes.hpp"
 #include "platform/Workspace.hpp"
@@ -30,12 +32,12 @@ class TerminalLaunch {
     // How a file is named to a person.
     std::function<std::string(const std::string& path)> displayName;
 
-    // This process's environment, access(2) on regular files, and
-    // displayNameAtPath.
-    static System current();
+    // `environment`, the executable files of `files` (which must outlive the
+    // launch), and displayNameAtPath.
+    static System of(Environment environment, const Files& files);
   };
 
-  TerminalLaunch(MainQueue& main, Workspace& workspace, Processes& processes, System system = System::current());
+  TerminalLaunch(MainQueue& main, Workspace& workspace, Processes& processes, System system);
 
   // Opens the application at `url` with `arguments` (a new instance exactly
   // when `newInstance` is set; never added to the recent items). Completes

@@ -12,6 +12,10 @@
 #include <system_error>
 #include <utility>
 
+#include <tavelin/terminal.hpp>
+
+#include "platform/ApplicationName.hpp"
+
 namespace tavelin::app {
 namespace {
 
@@ -58,7 +62,7 @@ std::string stripSuffix(std::string_view text, std::string_view suffix) {
 }
 
 bool endsWithIgnoringCase(std::string_view text, std::string_view suffix) {
-  return text.size() >= suffix.size() && sameIdentifier(text.substr(text.size() - suffix.size()), suffix);
+  return text.size() >= suffix.size() && text::equal_ignoring_ascii_case(text.substr(text.size() - suffix.size()), suffix);
 }
 
 // The applications folders in the order GIO gives them precedence.
@@ -125,11 +129,6 @@ constexpr std::string_view kSystemSettingsScheme = "x-apple.systempreferences:";
 
 }  // namespace
 
-bool sameIdentifier(std::string_view a, std::string_view b) {
-  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return std::ranges::equal(a, b, [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 std::string desktopIdForRelativePath(std::string_view relative) {
   std::string id = stripSuffix(relative, ".desktop");
   std::ranges::replace(id, '/', '-');
@@ -143,7 +142,7 @@ std::optional<DesktopEntry> matchWindow(const std::vector<DesktopEntry>& entries
     return *found;
   };
   const auto same = [](const std::optional<std::string>& a, const std::optional<std::string>& b) {
-    return a && b && sameIdentifier(*a, *b);
+    return a && b && same_bundle_id(*a, *b);
   };
   for (const auto* hint : {&window.className, &window.instance}) {
     if (auto entry = firstWhere([&](const DesktopEntry& e) { return same(e.startupWMClass, *hint); })) return entry;
@@ -206,7 +205,7 @@ std::optional<DesktopEntry> DesktopEntries::find(std::string_view id) const {
   const GObjectPtr<GDesktopAppInfo> exact{g_desktop_app_info_new(file.c_str())};
   if (exact && !g_desktop_app_info_get_is_hidden(exact.get())) return entryOf(exact.get(), std::string(id));
   for (DesktopEntry& entry : all()) {
-    if (sameIdentifier(entry.id, id)) return std::move(entry);
+    if (same_bundle_id(entry.id, id)) return std::move(entry);
   }
   return std::nullopt;
 }
@@ -225,7 +224,7 @@ std::vector<std::pair<std::string, GObjectPtr<GDesktopAppInfo>>> loadedCopies(st
          !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
       const fs::path& file = it->path();
       if (file.extension() != ".desktop" || !it->is_regular_file(error)) continue;
-      if (sameIdentifier(desktopIdForRelativePath(file.lexically_relative(folder).string()), id)) found.push_back(file);
+      if (same_bundle_id(desktopIdForRelativePath(file.lexically_relative(folder).string()), id)) found.push_back(file);
     }
     std::ranges::sort(found);
     for (const fs::path& file : found) {
@@ -300,12 +299,7 @@ std::string DesktopEntries::displayName(const std::string& path) {
       if (name != nullptr && *name != '\0') return name;
     }
   }
-  std::string_view file(path);
-  while (file.size() > 1 && file.back() == '/') file.remove_suffix(1);
-  if (const auto slash = file.rfind('/'); slash != std::string_view::npos && file.size() > 1)
-    file.remove_prefix(slash + 1);
-  if (endsWithIgnoringCase(file, ".app") && file.size() > 4) return std::string(file.substr(0, file.size() - 4));
-  return stripSuffix(file, ".desktop");
+  return applicationNameAtPath(path);
 }
 
 std::expected<void, std::string> DesktopEntries::revealInFileManager(const std::vector<std::string>& paths) {
@@ -362,7 +356,7 @@ std::expected<void, std::string> DesktopEntries::revealInFileManager(const std::
 
 std::expected<void, std::string> DesktopEntries::openURL(const std::string& url) {
   if (url.size() >= kSystemSettingsScheme.size() &&
-      sameIdentifier(std::string_view(url).substr(0, kSystemSettingsScheme.size()), kSystemSettingsScheme)) {
+      same_bundle_id(std::string_view(url).substr(0, kSystemSettingsScheme.size()), kSystemSettingsScheme)) {
     return std::unexpected(std::string("System Settings panes do not exist on this system; nothing was opened."));
   }
   const GObjectPtr<GFile> file{g_file_new_for_uri(url.c_str())};

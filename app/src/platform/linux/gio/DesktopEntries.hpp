@@ -65,8 +65,6 @@ class DesktopEntries {
   static std::expected<void, std::string> openURL(const std::string& url);
 };
 
-bool sameIdentifier(std::string_view a, std::string_view b);
-
 // The desktop id of `relative`, a path below an applications folder.
 std::string desktopIdForRelativePath(std::string_view relative);
 

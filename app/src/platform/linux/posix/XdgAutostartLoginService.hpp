@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Environment.hpp"
+#include "platform/linux/posix/ProcessEnvironment.hpp"
 #include "platform/LoginService.hpp"
 
 namespace tavelin::app {

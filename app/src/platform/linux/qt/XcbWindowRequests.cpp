@@ -2,7 +2,9 @@
 
 #include <xcb/xcb.h>
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +55,19 @@ bool XcbWindowRequests::activate(std::uint32_t window) {
                  reinterpret_cast<const char*>(&message));
   xcb_flush(c);
   return true;
+}
+
+void XcbWindowRequests::activateOwnWindow() {
+  QWidget* window = QApplication::activeWindow();
+  if (!window) {
+    for (QWidget* candidate : QApplication::topLevelWidgets()) {
+      if (candidate->isVisible() && !candidate->windowFlags().testFlag(Qt::Popup)) window = candidate;
+    }
+  }
+  if (!window) return;
+  window->raise();
+  window->activateWindow();
+  activate(static_cast<std::uint32_t>(window->winId()));
 }
 
 }  // namespace tavelin::app

@@ -11,6 +11,10 @@ struct XcbWindowRequests {
   // Asks the window manager to activate `window` as on the user's behalf
   // (_NET_ACTIVE_WINDOW from a pager), which focus-stealing rules let through.
   static bool activate(std::uint32_t window);
+
+  // Brings the application forward: its window with the keys, else one it
+  // shows. The typing window asks for the keys itself once it is mapped.
+  static void activateOwnWindow();
 };
 
 }  // namespace tavelin::app

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "runtime/Log.hpp"
+#include <tavelin/terminal.hpp>
 
 namespace tavelin::app {
 namespace {
@@ -191,7 +191,7 @@ std::vector<RunningApplicationRef> X11Workspace::runningApplications(const std::
     const auto found = registry_.find(pid);
     if (found == registry_.end()) continue;
     const auto id = found->second->bundleIdentifier();
-    if (id && sameIdentifier(*id, bundleId)) matching.push_back(found->second);
+    if (id && same_bundle_id(*id, bundleId)) matching.push_back(found->second);
   }
   return matching;
 }
@@ -205,19 +205,22 @@ void X11Workspace::activateSelf() {
   currentApplication()->activate();
 }
 
-void X11Workspace::revealInFileManager(const std::vector<std::string>& paths) {
+void X11Workspace::revealInFileManager(const std::vector<std::string>& paths,
+                                       std::function<void(std::optional<std::string>)> completion) {
   // D-Bus may take its time (a file manager started on demand); nothing here
   // waits for the answer.
-  std::thread([paths] {
-    if (const auto shown = DesktopEntries::revealInFileManager(paths); !shown) {
-      Log::warn("Could not show the files in the file manager: " + shown.error());
-    }
+  std::thread([paths, completion = std::move(completion)] {
+    const auto shown = DesktopEntries::revealInFileManager(paths);
+    if (!completion) return;
+    completion(shown ? std::nullopt : std::optional<std::string>("Could not show the files in the file manager: " +
+                                                                 shown.error()));
   }).detach();
 }
 
-void X11Workspace::openURL(const std::string& url) {
-  if (const auto opened = DesktopEntries::openURL(url); !opened)
-    Log::info("Did not open " + url + ": " + opened.error());
+std::optional<std::string> X11Workspace::openURL(const std::string& url) {
+  const auto opened = DesktopEntries::openURL(url);
+  if (opened) return std::nullopt;
+  return "Did not open " + url + ": " + opened.error();
 }
 
 }  // namespace tavelin::app

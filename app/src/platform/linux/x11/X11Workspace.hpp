@@ -51,9 +51,10 @@ class X11Workspace final : public Workspace {
   void activateSelf() override;
   // Returns at once; the file manager is asked from a thread of its own, and
   // a failure is logged.
-  void revealInFileManager(const std::vector<std::string>& paths) override;
+  void revealInFileManager(const std::vector<std::string>& paths,
+                           std::function<void(std::optional<std::string>)> completion) override;
   // A failure, or a URL with no meaning here, is logged.
-  void openURL(const std::string& url) override;
+  std::optional<std::string> openURL(const std::string& url) override;
 
  private:
   // The one handle of the process, made afresh when the old one has ended.

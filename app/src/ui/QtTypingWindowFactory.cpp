@@ -1,6 +1,5 @@
-#include "platform/linux/qt/QtTypingWindowFactory.hpp"
+#include "ui/QtTypingWindowFactory.hpp"
 
-#include "platform/linux/qt/QtTypingWindow.hpp"
 #include "ui/MainView.hpp"
 
 namespace tavelin::app {
@@ -9,7 +8,7 @@ std::unique_ptr<TypingWindow> QtTypingWindowFactory::build(WindowSize contentSiz
                                                            std::shared_ptr<SequenceSession> session,
                                                            TypingWindowEvents events) {
   auto* view = new MainView(std::move(session), core_, events.chooseViewType);
-  auto window = std::make_unique<QtTypingWindow>(view, contentSize, style, std::move(events));
+  auto window = std::make_unique<QtTypingWindow>(view, contentSize, style, std::move(events), activate_);
   window->addActions(applicationActions_);
   return window;
 }

@@ -2,7 +2,8 @@
 
 #include <QList>
 
-#include "platform/TypingWindow.hpp"
+#include "controllers/TypingWindowFactory.hpp"
+#include "ui/QtTypingWindow.hpp"
 
 class QAction;
 
@@ -16,8 +17,9 @@ class QtTypingWindowFactory final : public TypingWindowFactory {
   // The view reads the settings and the resolver of `core`, which outlives
   // every window made. `applicationActions` (quitting, say) keep their
   // shortcuts while a typing window has the keys; they outlive the windows.
-  explicit QtTypingWindowFactory(Core& core, QList<QAction*> applicationActions = {})
-      : core_(core), applicationActions_(std::move(applicationActions)) {}
+  explicit QtTypingWindowFactory(Core& core, QList<QAction*> applicationActions = {},
+                                 QtTypingWindow::ActivateNativeWindow activate = {})
+      : core_(core), applicationActions_(std::move(applicationActions)), activate_(std::move(activate)) {}
 
   std::unique_ptr<TypingWindow> build(WindowSize contentSize, const TypingWindowStyle& style,
                                       std::shared_ptr<SequenceSession> session, TypingWindowEvents events) override;
@@ -25,6 +27,7 @@ class QtTypingWindowFactory final : public TypingWindowFactory {
  private:
   Core& core_;
   QList<QAction*> applicationActions_;
+  QtTypingWindow::ActivateNativeWindow activate_;
 };
 
 }  // namespace tavelin::app

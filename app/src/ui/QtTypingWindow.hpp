@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/TypingWindow.hpp"
@@ -12,8 +14,13 @@ namespace tavelin::app {
 // reports losing the keyboard; it decides nothing itself. Main thread only.
 class QtTypingWindow final : public QWidget, public TypingWindow {
  public:
+  // Asks the window manager to give the native window the keys as on the
+  // user's behalf, where Qt's own request would be refused as focus stealing.
+  using ActivateNativeWindow = std::function<void(std::uint64_t nativeWindow)>;
+
   // `view` becomes the window's content.
-  QtTypingWindow(QWidget* view, WindowSize contentSize, const TypingWindowStyle& style, TypingWindowEvents events);
+  QtTypingWindow(QWidget* view, WindowSize contentSize, const TypingWindowStyle& style, TypingWindowEvents events,
+                 ActivateNativeWindow activate = {});
   ~QtTypingWindow() override;
 
   bool isVisible() const override;
@@ -36,6 +43,7 @@ class QtTypingWindow final : public QWidget, public TypingWindow {
 
   TypingWindowStyle style_;
   TypingWindowEvents events_;
+  ActivateNativeWindow activate_;
   bool wasActive_ = false;         // had the keys since it was last shown
   bool activationPending_ = false;  // shown, waiting to be mapped to ask for the keys
 };

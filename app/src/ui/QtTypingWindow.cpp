@@ -1,4 +1,4 @@
-#include "platform/linux/qt/QtTypingWindow.hpp"
+#include "ui/QtTypingWindow.hpp"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -10,7 +10,6 @@
 #include <QWindow>
 #include <cmath>
 
-#include "platform/linux/qt/XcbWindowRequests.hpp"
 
 namespace tavelin::app {
 namespace {
@@ -27,8 +26,8 @@ int pixels(double points) { return std::max(1, static_cast<int>(std::lround(poin
 }  // namespace
 
 QtTypingWindow::QtTypingWindow(QWidget* view, WindowSize contentSize, const TypingWindowStyle& style,
-                               TypingWindowEvents events)
-    : QWidget(nullptr, flagsFor(style)), style_(style), events_(std::move(events)) {
+                               TypingWindowEvents events, ActivateNativeWindow activate)
+    : QWidget(nullptr, flagsFor(style)), style_(style), events_(std::move(events)), activate_(std::move(activate)) {
   setWindowTitle(QString::fromLatin1(kTitle));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -78,7 +77,7 @@ void QtTypingWindow::orderOut() {
 
 void QtTypingWindow::requestActivation() {
   activationPending_ = false;
-  if (!isActiveWindow()) XcbWindowRequests::activate(static_cast<std::uint32_t>(winId()));
+  if (!isActiveWindow() && activate_) activate_(static_cast<std::uint64_t>(winId()));
 }
 
 bool QtTypingWindow::eventFilter(QObject* watched, QEvent* event) {

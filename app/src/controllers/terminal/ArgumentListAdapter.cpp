@@ -1,0 +1,31 @@
+#include "controllers/terminal/ArgumentListAdapter.hpp"
+
+#include <utility>
+
+#include "controllers/terminal/LoginShell.hpp"
+
+namespace tavelin::app {
+namespace {
+
+std::vector<std::string> followedBy(std::vector<std::string> arguments, const std::vector<std::string>& loginShell) {
+  arguments.insert(arguments.end(), loginShell.begin(), loginShell.end());
+  return arguments;
+}
+
+}  // namespace
+
+void ArgumentListAdapter::run(const std::string& command, const Terminal& /*terminal*/, const std::string& url,
+                              std::function<void(RunOutcome)> completion) {
+  launch_.open(url, arguments_(LoginShell::arguments(command, launch_.environment("SHELL"))), true,
+               std::move(completion));
+}
+
+std::vector<std::string> execFlagArguments(const std::vector<std::string>& loginShell) {
+  return followedBy({"-e"}, loginShell);
+}
+
+std::vector<std::string> kittyArguments(const std::vector<std::string>& loginShell) {
+  return followedBy({"--single-instance", "--instance-group=tavelin"}, loginShell);
+}
+
+}  // namespace tavelin::app

@@ -1,0 +1,47 @@
+#include "platform/linux/qt/XcbDisplay.hpp"
+
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+#include <cstdlib>
+
+namespace tavelin::app {
+namespace {
+
+// The screen of $DISPLAY, which is the one Qt connected to.
+int displayScreen() {
+  int screen = 0;
+  char* host = nullptr;
+  int display = 0;
+  if (xcb_parse_display(nullptr, &host, &display, &screen) == 0) screen = 0;
+  std::free(host);
+  return screen;
+}
+
+xcb_window_t rootWindow(xcb_connection_t* connection, int screenNumber) {
+  xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
+  for (int i = 0; it.rem > 0 && i < screenNumber; ++i) xcb_screen_next(&it);
+  return it.rem > 0 ? it.data->root : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+}  // namespace
+
+std::expected<void, std::string> XcbDisplay::prepare() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+  if (qgetenv("QT_QPA_PLATFORM") == "xcb" && qEnvironmentVariableIsEmpty("DISPLAY")) {
+    return std::unexpected(
+        std::string("no X display to run on (DISPLAY is not set). Start it from an X11 desktop session."));
+  }
+  return {};
+}
+
+std::expected<XcbDisplay, std::string> XcbDisplay::ofApplication() {
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+  if (connection == nullptr || xcb_connection_has_error(connection)) {
+    return std::unexpected(std::string("needs an X11 display; Qt is not running on one."));
+  }
+  const int screen = displayScreen();
+  return XcbDisplay{connection, screen, rootWindow(connection, screen)};
+}
+
+}  // namespace tavelin::app
