@@ -24,19 +24,34 @@ void HotkeyController::apply(const Settings& settings) {
   unregisterAll();
   std::vector<std::string> sentences;
 
+  // A chord edited in by hand may break the rule every stored chord keeps; it
+  // is not handed to the system, where it would take a keystroke from every
+  // application.
+  const auto breaksRule = [&](std::uint32_t keyCode, std::uint32_t modifiers, const std::string& named) {
+    auto ok = check_hotkey(keyCode, modifiers);
+    if (!ok) sentences.push_back(named + " could not be registered. " + ok.error().message);
+    return !ok;
+  };
+
   const Hotkey& chord = settings.activation_hotkey;
-  auto activation = service_.registerHotkey(chord.key_code, chord.modifiers, kSignature, kActivationId);
-  if (activation.status == kHotkeyNoErr && activation.registration) {
-    registered_[kActivationId] = {activation.registration, Activation{}};
-  } else {
-    sentences.push_back(hotkey_display(chord.key_code, chord.modifiers) +
-                        " could not be registered — another app already has it. (OSStatus " +
-                        std::to_string(activation.status) + ")");
+  if (!breaksRule(chord.key_code, chord.modifiers, hotkey_display(chord.key_code, chord.modifiers))) {
+    auto activation = service_.registerHotkey(chord.key_code, chord.modifiers, kSignature, kActivationId);
+    if (activation.status == kHotkeyNoErr && activation.registration) {
+      registered_[kActivationId] = {activation.registration, Activation{}};
+    } else {
+      sentences.push_back(hotkey_display(chord.key_code, chord.modifiers) +
+                          " could not be registered — another app already has it. (OSStatus " +
+                          std::to_string(activation.status) + ")");
+    }
   }
 
   for (std::size_t i = 0; i < settings.global_keys.size(); ++i) {
     const GlobalKey& key = settings.global_keys[i];
     const auto id = kFirstGlobalId + static_cast<std::uint32_t>(i);
+    if (breaksRule(key.key_code, key.modifiers,
+                   hotkey_display(key.key_code, key.modifiers) + " (" + key.description + ")")) {
+      continue;
+    }
     auto result = service_.registerHotkey(key.key_code, key.modifiers, kSignature, id);
     if (result.status == kHotkeyNoErr && result.registration) {
       registered_[id] = {result.registration, key};

@@ -44,6 +44,12 @@ std::string counts(const Settings& settings) {
          " global keys";
 }
 
+// A file edited by hand is taken as it is, but what the store would have
+// refused in it is said, one line each.
+void logProblems(const Settings& settings) {
+  for (const CoreError& problem : settings_problems(settings)) Log::warn("Config problem: " + humanMessage(problem));
+}
+
 // Moves the unreadable file out of the way without ever replacing an earlier
 // one set aside in the same second.
 std::optional<std::string> setAside(const std::string& path, std::chrono::system_clock::time_point when) {
@@ -114,6 +120,7 @@ std::shared_ptr<Core> Core::start(CoreEnvironment environment) {
   }
   auto core = std::make_shared<Core>(std::move(environment), std::move(*store), std::move(recoveredFrom));
   Log::info("Config " + path + " · " + counts(core->settings()));
+  logProblems(core->settings());
   return core;
 }
 
@@ -129,6 +136,7 @@ std::expected<Settings, CoreError> Core::reload() {
     return reloaded;
   }
   adopt(*reloaded);
+  logProblems(*reloaded);
   return reloaded;
 }
 
@@ -154,6 +162,7 @@ void Core::adoptFromDisk() {
   const std::string line = "Config changed on disk · " + counts(*reloaded);
   adopt(std::move(*reloaded));
   Log::info(line);
+  logProblems(settings_.value());
 }
 
 }  // namespace tavelin::app
