@@ -143,7 +143,8 @@ int main(int argc, char** argv) {
   QtTypingWindowFactory windows(*core, {&quit}, [](std::uint64_t window) {
     XcbWindowRequests::activate(static_cast<std::uint32_t>(window));
   });
-  const auto typingWindow = MainWindowController::make({*core, workspace, main, keyMonitors, windows, run, showSettings});
+  const auto typingWindow = MainWindowController::make(
+      {*core, workspace, main, keyMonitors, windows, run, showSettings, &screens});
   QAction open(QStringLiteral("Open Tavelin"));
   QObject::connect(&open, &QAction::triggered, [&typingWindow] { typingWindow->showFromMenuBar(); });
 

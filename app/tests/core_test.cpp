@@ -191,7 +191,7 @@ TEST_F(CoreTest, AnUnreadableEditIsLoggedAndTheSettingsInForceStay) {
   EXPECT_THAT(log.lines().back().message, StartsWith("Config change refused: "));
 }
 
-TEST_F(CoreTest, AVanishedFolderIsWatchedAgainASecondLater) {
+TEST_F(CoreTest, AVanishedFolderIsWatchedUntilItComesBackAndItsFileIsAdopted) {
   auto core = start();
   ASSERT_TRUE(core);
   core->watchConfig();
@@ -203,11 +203,62 @@ TEST_F(CoreTest, AVanishedFolderIsWatchedAgainASecondLater) {
   EXPECT_EQ(folders.watched.size(), 1u);
   clock.advance(0.01);
   EXPECT_EQ(folders.watched.size(), 2u);
-  EXPECT_TRUE(log.has(LogLevel::Default,
-                      "Config directory " + folder.string() + " cannot be watched: No such file or directory"));
+  const Line refused{LogLevel::Default,
+                     "Config directory " + folder.string() + " cannot be watched: No such file or directory"};
+  EXPECT_TRUE(log.has(refused.level, refused.message));
   EXPECT_FALSE(core->watcher()->isWatching());
   clock.advance(10);
-  EXPECT_EQ(folders.watched.size(), 2u);  // a failed arm gives up
+  EXPECT_EQ(folders.watched.size(), 12u);  // trying every second
+  EXPECT_EQ(std::ranges::count(log.lines(), refused), 1);
+
+  // The folder comes back holding an edit made while nothing watched it.
+  fs::create_directories(folder);
+  Settings edited = core->settings();
+  edited.sequences.pop_back();
+  editorSave(settings_to_json(edited));
+  folders.refuseWith.reset();
+  log.clear();
+  clock.advance(1.0);
+  EXPECT_TRUE(core->watcher()->isWatching());
+  clock.advance(0.3);
+  EXPECT_EQ(core->settings(), edited);
+  EXPECT_THAT(log.lines(),
+              ElementsAre(Line{LogLevel::Info, "Config directory " + folder.string() + " is watched again."},
+                          Line{LogLevel::Info, "Config changed on disk · 16 sequences · 0 global keys"}));
+  clock.advance(10);
+  EXPECT_EQ(folders.watched.size(), 13u);
+}
+
+TEST_F(CoreTest, WhatTheStoreWouldRefuseInAHandEditIsLoggedAndStillLoaded) {
+  Settings edited = default_settings();
+  edited.sequences.push_back({"hand", "w", "Hand-made prefix", {KeyAction::Command{"true"}}});
+  edited.activation_hotkey = {49, 0};
+  fs::create_directories(folder);
+  tavelin::testing::write_file(path, settings_to_json(edited));
+  auto core = start();
+  ASSERT_TRUE(core);
+  EXPECT_EQ(core->settings(), edited);
+  std::vector<Line> problems;
+  for (const CoreError& problem : settings_problems(edited)) {
+    problems.push_back({LogLevel::Default, "Config problem: " + problem.message});
+  }
+  ASSERT_EQ(problems.size(), 2u);  // the chord, and "w" before the "w…" sequences
+  std::vector<Line> expected{{LogLevel::Info, "Config " + path.string() + " · 18 sequences · 0 global keys"}};
+  expected.insert(expected.end(), problems.begin(), problems.end());
+  EXPECT_EQ(log.lines(), expected);
+
+  // The same on every later reading of the file.
+  core->watchConfig();
+  edited.sequences.pop_back();
+  editorSave(settings_to_json(edited));
+  log.clear();
+  folders.entriesChanged();
+  clock.advance(0.3);
+  EXPECT_THAT(log.lines(), ElementsAre(Line{LogLevel::Info, "Config changed on disk · 17 sequences · 0 global keys"},
+                                       problems[0]));
+  log.clear();
+  ASSERT_TRUE(core->reload());
+  EXPECT_THAT(log.lines(), ElementsAre(problems[0]));
 }
 
 TEST(CoreMessages, ErrorsDescribeThemselves) {

@@ -109,10 +109,67 @@ TEST_F(InotifyFolderWatchTest, CoreAdoptsAnEditorsSave) {
   EXPECT_EQ(core->settings(), edited);
   EXPECT_TRUE(log.has(LogLevel::Info, "Config changed on disk · 16 sequences · 0 global keys"));
 
-  // A program rewriting the file in place adds no entry: the folder watch
-  // does not notice it.
-  std::ofstream(path, std::ios::trunc) << settings_to_json(default_settings());
-  EXPECT_FALSE(clock.waitForTask(200ms));
+  // A program rewriting the file in place adds no entry, but its write is
+  // noticed all the same.
+  edited.sequences.pop_back();
+  std::ofstream(path, std::ios::trunc) << settings_to_json(edited);
+  ASSERT_TRUE(deliverUntilQuiet());
+  clock.advance(ConfigWatcher::kSettleSeconds);
+  EXPECT_EQ(core->settings(), edited);
+  EXPECT_TRUE(log.has(LogLevel::Info, "Config changed on disk · 15 sequences · 0 global keys"));
+}
+
+// A hand edit meets the application's own saves: whichever comes first, the
+// sequence the user added is still there at the end.
+TEST_F(InotifyFolderWatchTest, NoSaveOfTheApplicationLosesAHandEdit) {
+  testing::FakeDialogs dialogs;
+  testing::LogRecorder log;
+  PosixFiles files;
+  const fs::path path = folder / "config.json";
+  auto core = Core::start({.main = clock, .folders = folders, .dialogs = dialogs, .files = files, .path = path.string()})
+                  .value();
+  ASSERT_TRUE(core);
+  core->watchConfig();
+  const auto save = [&] {
+    auto saved = core->store().set_view_type(core->settings().view_type == ViewType::Grid ? ViewType::List
+                                                                                           : ViewType::Grid);
+    if (saved) core->adopt(*saved);
+    return saved;
+  };
+  const auto editInPlace = [&](std::string keys) {
+    Settings edited = core->store().settings();
+    edited.sequences.push_back({keys, keys, "Added by hand", {KeyAction::Command{"true"}}});
+    std::ofstream(path, std::ios::trunc) << settings_to_json(edited);
+  };
+
+  // Saved before the watcher has even heard of the edit: refused, and the
+  // edit read in its place.
+  editInPlace("q1");
+  auto refused = save();
+  ASSERT_FALSE(refused);
+  EXPECT_THAT(refused.error().message, ::testing::EndsWith("It has been reloaded."));
+  ASSERT_TRUE(deliverUntilQuiet());
+  clock.advance(ConfigWatcher::kSettleSeconds);
+  EXPECT_EQ(core->settings().sequences.size(), 18u);
+  ASSERT_TRUE(save());
+  EXPECT_EQ(Store::open(path)->sequences().size(), 18u);
+
+  // The folder goes away and comes back with an edit: it is watched again and
+  // the edit adopted before the next save.
+  fs::remove_all(folder);
+  ASSERT_TRUE(deliverUntilQuiet());
+  clock.advance(ConfigWatcher::kRearmSeconds);
+  EXPECT_FALSE(core->watcher()->isWatching());
+  EXPECT_TRUE(log.has(LogLevel::Default, "Config directory " + folder.string() +
+                                             " cannot be watched: No such file or directory"));
+  fs::create_directories(folder);
+  editInPlace("q2");
+  clock.advance(ConfigWatcher::kRearmSeconds);
+  ASSERT_TRUE(core->watcher()->isWatching());
+  clock.advance(ConfigWatcher::kSettleSeconds);
+  EXPECT_EQ(core->settings().sequences.size(), 19u);
+  ASSERT_TRUE(save());
+  EXPECT_EQ(Store::open(path)->sequences().size(), 19u);
 }
 
 }  // namespace

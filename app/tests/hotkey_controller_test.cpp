@@ -63,6 +63,25 @@ TEST_F(HotkeyControllerTest, AChordHeldElsewhereBecomesAConflictAndTheRestRegist
               ElementsAre("⌥Space could not be registered — another app already has it. (OSStatus -9878)"));
 }
 
+TEST_F(HotkeyControllerTest, AChordBreakingTheChordRuleIsNeverHandedToTheSystem) {
+  // Only a hand edit can bring these: ⇧A alone, and ⌥ with the Option key.
+  settings.activation_hotkey = {0, shift_key};
+  settings.global_keys = {key("Bare", 1, shift_key), key("Fine", 0, cmd_key), key("Modifier", 58, option_key)};
+  controller.apply(settings);
+
+  EXPECT_THAT(service.liveIds(), ElementsAre(101u));
+  const std::string rule = "A hotkey must include ⌘, ⌥ or ⌃ — without one it takes an ordinary keystroke away from "
+                           "every app.";
+  const std::vector<std::string> sentences{"⇧A could not be registered. " + rule,
+                                           "⇧S (Bare) could not be registered. " + rule,
+                                           "⌥Key 58 (Modifier) could not be registered. Press a key alongside the "
+                                           "modifiers."};
+  EXPECT_EQ(controller.conflicts().value(), sentences);
+  std::vector<Line> expected{{LogLevel::Info, "hotkeys 1/4 registered"}};
+  for (const auto& sentence : sentences) expected.push_back({LogLevel::Default, "blocked · " + sentence});
+  EXPECT_EQ(log.lines(), expected);
+}
+
 TEST_F(HotkeyControllerTest, AGlobalKeyRunsItsActionOnTheApplicationInFront) {
   settings.global_keys = {key("Left", 4, control_key | option_key)};
   controller.apply(settings);

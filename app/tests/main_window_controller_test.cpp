@@ -45,7 +45,8 @@ class MainWindowTest : public ::testing::Test {
                                        .showSettings = [this](std::optional<int> tab) {
                                          settingsOpened.push_back(tab);
                                          windowUpWhenSettingsOpened = window().visible;
-                                       }});
+                                       },
+                                       .screens = &desktop});
   }
   void type(std::string_view keysTyped) {
     for (const char key : keysTyped) EXPECT_TRUE(keys.press(text(std::string(1, key)))) << key;
@@ -277,6 +278,27 @@ TEST_F(MainWindowTest, ANewSizeFromTheSettingsResizesAtOnceAndRecentresAVisibleW
   adopt(core.store().set_main_window({640.9, 480.5}));
   makeController()->build();
   EXPECT_TRUE(log.has(LogLevel::Debug, "Main window built at 640×480."));
+}
+
+TEST_F(MainWindowTest, AHandEditedSizeIsDrawnBetweenTheViewsMinimumAndTheScreen) {
+  desktop.screenList = {{.frame = {{0, 0}, {1440, 900}}, .visibleFrame = {{0, 0}, {1440, 875}}}};
+  struct Case {
+    WindowSize inFile;
+    WindowSize drawn;
+  };
+  testing::FakeTypingWindow& shown = window();
+  for (const Case& c : {Case{{1, 1}, {360, 240}}, Case{{300, 200}, {360, 240}}, Case{{5000, 500}, {1440, 500}},
+                        Case{{800, 1e9}, {800, 875}}, Case{{-20, 600}, {360, 600}}}) {
+    Settings edited = core.settings();
+    edited.main_window = c.inFile;
+    tavelin::testing::write_file(temp.path, settings_to_json(edited));
+    adopt(core.store().reload());
+    EXPECT_EQ(shown.contentSize, c.drawn) << c.inFile.width << "×" << c.inFile.height;
+    auto another = makeController();
+    another->build();
+    EXPECT_EQ(window().contentSize, c.drawn) << "built at " << c.inFile.width << "×" << c.inFile.height;
+  }
+  EXPECT_EQ(core.settings().main_window, (WindowSize{-20, 600}));  // the file's value stays as written
 }
 
 TEST_F(MainWindowTest, LosingKeyStatusHidesWithoutActivatingAnything) {

@@ -23,11 +23,12 @@ std::string config_path() {
   return (fs::path(base) / "Library/Application Support/Tavelin/config.json").string();
 }
 
-Store::Store(fs::path path, Settings settings)
+Store::Store(fs::path path, Settings settings, std::string known)
     : path_(std::move(path)),
       lock_(std::make_unique<std::shared_mutex>()),
       changing_(std::make_unique<std::mutex>()),
-      settings_(std::move(settings)) {}
+      settings_(std::move(settings)),
+      known_(std::move(known)) {}
 
 std::expected<Store, CoreError> Store::open(const fs::path& path) {
   struct stat info {};
@@ -39,12 +40,13 @@ std::expected<Store, CoreError> Store::open(const fs::path& path) {
           CoreError{CoreError::Kind::Io, "Could not read " + files::display(path) + ": " + files::os_reason(errno)});
     }
     Settings defaults = default_settings();
-    if (auto written = files::write(path, defaults); !written) return std::unexpected(written.error());
-    return Store(path, std::move(defaults));
+    auto written = files::write(path, defaults, {});
+    if (!written) return std::unexpected(written.error());
+    return Store(path, std::move(defaults), std::move(*written));
   }
-  auto settings = files::read(path);
-  if (!settings) return std::unexpected(settings.error());
-  return Store(path, std::move(*settings));
+  auto loaded = files::load(path);
+  if (!loaded) return std::unexpected(loaded.error());
+  return Store(path, std::move(loaded->settings), std::move(loaded->bytes));
 }
 
 std::expected<Store, CoreError> Store::open_default() { return open(config_path()); }
@@ -98,10 +100,31 @@ std::string Store::default_terminal() const {
 
 Store::Result Store::commit(Settings settings) {
   rules::sort_bindings(settings);
-  if (auto written = files::write(path_, settings); !written) return std::unexpected(written.error());
+  // Checked at the last moment before the rename. A file that is gone has
+  // nothing in it to lose and is written afresh.
+  bool edited = false;
+  auto written = files::write(path_, settings, [&]() -> std::expected<void, CoreError> {
+    auto on_disk = files::bytes_on_disk(path_);
+    if (on_disk && (!on_disk->has_value() || **on_disk == known_)) return {};
+    edited = true;
+    return std::unexpected(CoreError{CoreError::Kind::Io, {}});
+  });
+  if (edited) return std::unexpected(take_in_edit());
+  if (!written) return std::unexpected(written.error());
+  known_ = std::move(*written);
   std::unique_lock guard(*lock_);
   settings_ = settings;
   return settings;
+}
+
+CoreError Store::take_in_edit() {
+  const std::string refused = "The config file was changed on disk since it was last read; the change was not saved.";
+  auto loaded = files::load(path_);
+  if (!loaded) return {CoreError::Kind::Io, refused + " " + loaded.error().message};
+  known_ = std::move(loaded->bytes);
+  std::unique_lock guard(*lock_);
+  settings_ = std::move(loaded->settings);
+  return {CoreError::Kind::Io, refused + " It has been reloaded."};
 }
 
 Store::Result Store::change(const std::function<std::expected<void, CoreError>(Settings&)>& edit) {
@@ -167,11 +190,7 @@ Store::Result Store::set_activation_hotkey(Hotkey hotkey) {
 
 Store::Result Store::set_main_window(WindowSize size) {
   return change([&](Settings& s) -> std::expected<void, CoreError> {
-    const WindowSize minimum = minimum_main_window();
-    // Written so that a size that is not a number is refused too.
-    if (!(size.width >= minimum.width && size.height >= minimum.height)) {
-      return std::unexpected(CoreError{CoreError::Kind::Invalid, "The main window cannot be smaller than 300×200."});
-    }
+    if (auto ok = rules::check_main_window(size); !ok) return ok;
     s.main_window = size;
     return {};
   });
@@ -223,11 +242,14 @@ Store::Result Store::clear_bindings() {
 }
 
 Store::Result Store::reload() {
-  auto settings = files::read(path_);
-  if (!settings) return settings;
+  // Serialised with the changes: the bytes read become the ones a save checks.
+  std::lock_guard serial(*changing_);
+  auto loaded = files::load(path_);
+  if (!loaded) return std::unexpected(loaded.error());
+  known_ = std::move(loaded->bytes);
   std::unique_lock guard(*lock_);
-  settings_ = *settings;
-  return settings;
+  settings_ = loaded->settings;
+  return std::move(loaded->settings);
 }
 
 std::expected<void, CoreError> Store::export_to(const fs::path& path) const { return files::write(path, settings()); }

@@ -72,9 +72,31 @@ int write_all(int fd, std::string_view bytes) {
   return 0;
 }
 
-int write_file(const fs::path& path, std::string_view bytes, bool durable) {
+// A replacement keeps what the file it replaces had: its permission bits, so
+// a file its owner made private stays private, and its owner and group where
+// the system lets this process give them away (otherwise they stay ours).
+int take_over(int fd, const struct stat& replaced) {
+  struct stat made {};
+  if (::fstat(fd, &made) != 0) return errno;
+  if (made.st_uid != replaced.st_uid || made.st_gid != replaced.st_gid) {
+    if (::fchown(fd, replaced.st_uid, replaced.st_gid) != 0) {
+      if (errno != EPERM && errno != EINVAL) return errno;
+      [[maybe_unused]] const int group_only = ::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid);
+    }
+  }
+  // After the owner: a change of owner may clear the set-id bits.
+  if (::fchmod(fd, replaced.st_mode & 07777) != 0) return errno;
+  return 0;
+}
+
+int write_file(const fs::path& path, std::string_view bytes, bool durable, const struct stat* replaced) {
   Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   if (fd.get() < 0) return errno;
+  // Before any byte is written, so the contents are never more readable than
+  // the file they replace.
+  if (replaced != nullptr) {
+    if (const int error = take_over(fd.get(), *replaced)) return error;
+  }
   if (const int error = write_all(fd.get(), bytes)) return error;
   if (durable && ::fsync(fd.get()) != 0) return errno;
   return fd.close();
@@ -126,7 +148,7 @@ fs::path write_target(const fs::path& path) {
   return target;
 }
 
-std::expected<Settings, CoreError> read(const fs::path& path) {
+std::expected<Loaded, CoreError> load(const fs::path& path) {
   auto contents = read_all(path);
   if (!contents) return std::unexpected(io("Could not read " + display(path) + ": " + os_reason(contents.error())));
   if (!text::is_valid_utf8(*contents)) {
@@ -137,10 +159,32 @@ std::expected<Settings, CoreError> read(const fs::path& path) {
     return std::unexpected(
         CoreError{CoreError::Kind::Parse, display(path) + " is not a Tavelin config: " + settings.error()});
   }
-  return std::move(*settings);
+  return Loaded{std::move(*settings), std::move(*contents)};
+}
+
+std::expected<Settings, CoreError> read(const fs::path& path) {
+  auto loaded = load(path);
+  if (!loaded) return std::unexpected(std::move(loaded.error()));
+  return std::move(loaded->settings);
+}
+
+std::expected<std::optional<std::string>, int> bytes_on_disk(const fs::path& path) {
+  auto contents = read_all(path);
+  if (contents) return std::optional<std::string>(std::move(*contents));
+  if (contents.error() == ENOENT || contents.error() == ENOTDIR || contents.error() == EISDIR) {
+    return std::optional<std::string>();
+  }
+  return std::unexpected(contents.error());
 }
 
 std::expected<void, CoreError> write(const fs::path& given, const Settings& settings) {
+  auto written = write(given, settings, {});
+  if (!written) return std::unexpected(std::move(written.error()));
+  return {};
+}
+
+std::expected<std::string, CoreError> write(const fs::path& given, const Settings& settings,
+                                            const WriteCheck& before_rename) {
   const fs::path path = write_target(given);
   const fs::path folder = path.parent_path();
   if (!folder.empty()) {
@@ -156,16 +200,24 @@ std::expected<void, CoreError> write(const fs::path& given, const Settings& sett
 
   const bool durable = durable_writes;
   const fs::path temporary = temporary_path(path);
-  if (const int error = write_file(temporary, json, durable)) {
+  struct stat replaced {};
+  const bool replacing = ::stat(path.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode);
+  if (const int error = write_file(temporary, json, durable, replacing ? &replaced : nullptr)) {
     // A half-written temporary file is of no use to anyone.
     ::unlink(temporary.c_str());
     return std::unexpected(io("Could not write " + display(temporary) + ": " + os_reason(error)));
+  }
+  if (before_rename) {
+    if (auto ok = before_rename(); !ok) {
+      ::unlink(temporary.c_str());
+      return std::unexpected(std::move(ok.error()));
+    }
   }
   if (::rename(temporary.c_str(), path.c_str()) != 0) {
     return std::unexpected(io("Could not save " + display(given) + ": " + os_reason(errno)));
   }
   if (durable) sync_folder(folder);
-  return {};
+  return json;
 }
 
 }  // namespace tavelin::files

@@ -6,6 +6,7 @@
 #include <tavelin/action.hpp>
 #include <tavelin/keys.hpp>
 #include <tavelin/resolver.hpp>
+#include <tavelin/store.hpp>
 #include <tavelin/terminal.hpp>
 
 #include "text.hpp"
@@ -40,7 +41,7 @@ std::expected<void, CoreError> check_characters(std::string_view keys) {
 
 }  // namespace
 
-std::expected<void, CoreError> check_sequence(KeySequence& sequence, const std::vector<KeySequence>& existing) {
+std::expected<void, CoreError> check_sequence(KeySequence& sequence, std::span<const KeySequence> existing) {
   sequence.keys = trimmed(sequence.keys);
   sequence.description = trimmed(sequence.description);
   if (sequence.keys.empty()) return refuse(CoreError::Kind::Invalid, "A sequence needs at least one key.");
@@ -66,7 +67,7 @@ std::expected<void, CoreError> check_sequence(KeySequence& sequence, const std::
   return {};
 }
 
-std::expected<void, CoreError> check_global_key(GlobalKey& key, const std::vector<GlobalKey>& existing,
+std::expected<void, CoreError> check_global_key(GlobalKey& key, std::span<const GlobalKey> existing,
                                                 const Hotkey& activation) {
   key.description = trimmed(key.description);
   if (auto ok = check_hotkey(key.key_code, key.modifiers); !ok) return ok;
@@ -82,6 +83,15 @@ std::expected<void, CoreError> check_global_key(GlobalKey& key, const std::vecto
   }
   if (activation.key_code == key.key_code && activation.modifiers == key.modifiers) {
     return refuse(CoreError::Kind::Duplicate, chord + " opens the Tavelin window.");
+  }
+  return {};
+}
+
+std::expected<void, CoreError> check_main_window(const WindowSize& size) {
+  const WindowSize minimum = minimum_main_window();
+  // Written so that a size that is not a number is refused too.
+  if (!(size.width >= minimum.width && size.height >= minimum.height)) {
+    return refuse(CoreError::Kind::Invalid, "The main window cannot be smaller than 300×200.");
   }
   return {};
 }
@@ -111,3 +121,50 @@ void sort_bindings(Settings& settings) {
 }
 
 }  // namespace tavelin::rules
+
+namespace tavelin {
+
+std::vector<CoreError> settings_problems(const Settings& settings) {
+  std::vector<CoreError> problems;
+  const auto note = [&](std::expected<void, CoreError> checked) {
+    if (!checked) problems.push_back(std::move(checked.error()));
+  };
+  // Two bindings with one id are one binding to every change: editing either
+  // replaces the first, removing either removes both.
+  const auto same_id = [](const std::string& first, const std::string& second, const std::string& id) {
+    return CoreError{CoreError::Kind::Duplicate, first + " and " + second + " share the id " + id +
+                                                     ": editing or removing one also changes the other."};
+  };
+
+  note(check_hotkey(settings.activation_hotkey.key_code, settings.activation_hotkey.modifiers));
+  note(rules::check_main_window(settings.main_window));
+
+  // Each binding is checked as if it had been added after the ones above it,
+  // so a clash between two is told once. A twin by id is passed over by the
+  // store's own comparison, so a clash with it is told as the shared id.
+  const std::span<const KeySequence> sequences(settings.sequences);
+  for (std::size_t i = 0; i < sequences.size(); ++i) {
+    const auto earlier = sequences.first(i);
+    if (auto twin = std::ranges::find(earlier, sequences[i].id, &KeySequence::id); twin != earlier.end()) {
+      problems.push_back(same_id("'" + twin->keys + "'", "'" + sequences[i].keys + "'", sequences[i].id));
+    }
+    KeySequence sequence = sequences[i];
+    note(rules::check_sequence(sequence, earlier));
+  }
+
+  const std::span<const GlobalKey> keys(settings.global_keys);
+  const auto named = [](const GlobalKey& key) {
+    return hotkey_display(key.key_code, key.modifiers) + " (" + key.description + ")";
+  };
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const auto earlier = keys.first(i);
+    if (auto twin = std::ranges::find(earlier, keys[i].id, &GlobalKey::id); twin != earlier.end()) {
+      problems.push_back(same_id(named(*twin), named(keys[i]), keys[i].id));
+    }
+    GlobalKey key = keys[i];
+    note(rules::check_global_key(key, earlier, settings.activation_hotkey));
+  }
+  return problems;
+}
+
+}  // namespace tavelin

@@ -5,6 +5,7 @@
 // the first failing rule's refusal.
 
 #include <expected>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,10 +15,13 @@
 
 namespace tavelin::rules {
 
-std::expected<void, CoreError> check_sequence(KeySequence& sequence, const std::vector<KeySequence>& existing);
+std::expected<void, CoreError> check_sequence(KeySequence& sequence, std::span<const KeySequence> existing);
 
-std::expected<void, CoreError> check_global_key(GlobalKey& key, const std::vector<GlobalKey>& existing,
+std::expected<void, CoreError> check_global_key(GlobalKey& key, std::span<const GlobalKey> existing,
                                                 const Hotkey& activation);
+
+// At least the smallest typing window, and a number.
+std::expected<void, CoreError> check_main_window(const WindowSize& size);
 
 // Trimmed, refused when empty or holding white space, and written in the
 // catalogue's letter case when recognised.

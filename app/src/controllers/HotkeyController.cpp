@@ -23,6 +23,12 @@ void HotkeyController::start(std::function<void()> onActivate) {
 std::optional<std::string> HotkeyController::registerChord(std::uint32_t keyCode, std::uint32_t modifiers,
                                                            std::uint32_t id, Binding binding,
                                                            const std::string& label) {
+  // A chord edited in by hand may break the rule every stored chord keeps; it
+  // is not handed to the system, where it would take a keystroke from every
+  // application.
+  if (auto ok = check_hotkey(keyCode, modifiers); !ok) {
+    return hotkey_display(keyCode, modifiers) + label + " could not be registered. " + ok.error().message;
+  }
   auto result = service_.registerHotkey(keyCode, modifiers, kSignature, id);
   if (result.status == kHotkeyNoErr && result.registration) {
     registered_[id] = {result.registration, std::move(binding)};

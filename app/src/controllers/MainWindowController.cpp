@@ -1,5 +1,6 @@
 #include "controllers/MainWindowController.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -27,7 +28,8 @@ MainWindowController::MainWindowController(Dependencies dependencies)
       workspace_(dependencies.workspace),
       keyMonitors_(dependencies.keyMonitors),
       windows_(dependencies.windows),
-      showSettings_(std::move(dependencies.showSettings)) {}
+      showSettings_(std::move(dependencies.showSettings)),
+      screens_(dependencies.screens) {}
 
 std::shared_ptr<MainWindowController> MainWindowController::make(Dependencies dependencies) {
   MainQueue& main = dependencies.main;
@@ -56,7 +58,7 @@ RunningApplicationRef MainWindowController::otherFrontmost() const {
 
 void MainWindowController::build() {
   if (window_) return;
-  const WindowSize size = core_.settings().main_window;
+  const WindowSize size = drawable(core_.settings().main_window);
   std::weak_ptr<MainWindowController> weak = weak_from_this();
   TypingWindowEvents events{
       .didResignKey =
@@ -87,8 +89,28 @@ void MainWindowController::build() {
 void MainWindowController::mainWindowPublished(WindowSize size) {
   if (observedSize_ == size) return;
   observedSize_ = size;
-  window_->setContentSize(size);
+  window_->setContentSize(drawable(size));
   if (window_->isVisible()) window_->center();
+}
+
+// A hand-edited size can be anything; the store's own minimum is below what
+// the view needs.
+WindowSize MainWindowController::drawable(WindowSize configured) const {
+  WindowSize size = configured;
+  std::optional<Screen> screen = screens_ ? screens_->mainScreen() : std::nullopt;
+  if (!screen && screens_) {
+    const auto all = screens_->screens();
+    if (!all.empty()) screen = all.front();
+  }
+  if (screen) {
+    size.width = std::min(size.width, screen->visibleFrame.size.width);
+    size.height = std::min(size.height, screen->visibleFrame.size.height);
+  }
+  // The minimum wins over a screen smaller than it; fmax also turns a size
+  // that is not a number into the minimum.
+  size.width = std::fmax(size.width, kMinimumContentSize.width);
+  size.height = std::fmax(size.height, kMinimumContentSize.height);
+  return size;
 }
 
 void MainWindowController::captureFrontmostApp() {

@@ -12,6 +12,7 @@
 #include "platform/KeyMonitors.hpp"
 #include "platform/MainQueue.hpp"
 #include "controllers/TypingWindowFactory.hpp"
+#include "platform/Screens.hpp"
 #include "platform/Workspace.hpp"
 #include "runtime/Published.hpp"
 #include "runtime/SequenceSession.hpp"
@@ -36,9 +37,13 @@ class MainWindowController : public std::enable_shared_from_this<MainWindowContr
     TypingWindowFactory& windows;
     RunAction run;
     ShowSettings showSettings;
+    // Bounds the window's size; without it only the view's minimum does.
+    const Screens* screens = nullptr;
   };
 
   static constexpr TypingWindowStyle kWindowStyle{};
+  // The smallest size the typing view can be drawn at.
+  static constexpr WindowSize kMinimumContentSize{360, 240};
 
   // Makes the controller with its session; the window comes with build().
   static std::shared_ptr<MainWindowController> make(Dependencies dependencies);
@@ -76,12 +81,16 @@ class MainWindowController : public std::enable_shared_from_this<MainWindowContr
   void startKeyMonitor();
   void stopKeyMonitor();
   void mainWindowPublished(WindowSize size);
+  // The configured size as the window can take it: at least the view's
+  // minimum, at most the screen's visible area.
+  WindowSize drawable(WindowSize configured) const;
 
   Core& core_;
   Workspace& workspace_;
   KeyMonitors& keyMonitors_;
   TypingWindowFactory& windows_;
   ShowSettings showSettings_;
+  const Screens* screens_;
 
   std::shared_ptr<SequenceSession> session_;
   std::unique_ptr<TypingWindow> window_;

@@ -10,6 +10,7 @@ namespace tavelin::app {
 // What happened in or to a watched folder since the last delivery.
 struct FolderEvents {
   bool entriesChanged = false;  // an entry was added, removed or moved
+  bool fileWritten = false;     // a file in it was written in place and closed
   bool folderRenamed = false;   // the folder itself was moved
   bool folderDeleted = false;   // the folder itself was removed
 };

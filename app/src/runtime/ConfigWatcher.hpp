@@ -10,8 +10,9 @@
 namespace tavelin::app {
 
 // Watches the configuration's folder and runs `onChange` once a burst of
-// changes has settled. When the folder itself is moved or deleted the watch is
-// dropped and armed again a second later.
+// changes has settled. When the folder itself is moved or deleted, or cannot
+// be watched, the watch is tried again every second until it holds; then
+// `onChange` runs, for what changed while nothing was watched.
 class ConfigWatcher {
  public:
   static constexpr double kSettleSeconds = 0.3;
@@ -37,6 +38,8 @@ class ConfigWatcher {
   std::unique_ptr<FolderWatchHandle> source_;
   std::unique_ptr<DelayedCall> pending_;
   std::unique_ptr<DelayedCall> rearm_;
+  bool unwatched_ = false;    // a watch was lost or refused since the last one held
+  bool failureTold_ = false;  // the refusal is in the log
 };
 
 }  // namespace tavelin::app

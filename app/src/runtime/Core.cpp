@@ -25,6 +25,12 @@ std::string counts(const Settings& settings) {
          " global keys";
 }
 
+// A file edited by hand is taken as it is, but what the store would have
+// refused in it is said, one line each.
+void logProblems(const Settings& settings) {
+  for (const CoreError& problem : settings_problems(settings)) Log::warn("Config problem: " + humanMessage(problem));
+}
+
 // Moves the unreadable file out of the way without ever replacing an earlier
 // one set aside in the same second.
 std::optional<std::string> setAside(Files& files, const std::string& path, std::chrono::system_clock::time_point when) {
@@ -85,6 +91,7 @@ std::expected<std::shared_ptr<Core>, CoreError> Core::start(CoreEnvironment envi
   }
   auto core = std::make_shared<Core>(std::move(environment), std::move(*store), std::move(recoveredFrom));
   Log::info("Config " + path + " · " + counts(core->settings()));
+  logProblems(core->settings());
   return core;
 }
 
@@ -100,6 +107,7 @@ std::expected<Settings, CoreError> Core::reload() {
     return reloaded;
   }
   adopt(*reloaded);
+  logProblems(*reloaded);
   return reloaded;
 }
 
@@ -125,6 +133,7 @@ void Core::adoptFromDisk() {
   const std::string line = "Config changed on disk · " + counts(*reloaded);
   adopt(std::move(*reloaded));
   Log::info(line);
+  logProblems(settings_.value());
 }
 
 }  // namespace tavelin::app

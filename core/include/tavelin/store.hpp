@@ -19,10 +19,19 @@ namespace tavelin {
 // non-UTF-8 HOME).
 std::string config_path();
 
+// Every rule of the store that `settings` breaks, as the store's own refusals,
+// in the order of the file: what a hand-edited file may hold that no change
+// through the store could have made (a sequence that another one hides, two
+// bindings with one chord or one id, a chord without ⌘, ⌥ or ⌃, …). Empty for
+// settings the store could have saved.
+std::vector<CoreError> settings_problems(const Settings& settings);
+
 // Owns the configuration: one Settings in memory and its JSON file on disk.
 // Every change is validated, sorted, written to a temporary file, renamed over
 // the file and only then installed, so nothing reaches memory that is not on
-// disk. Every operation may be called from any thread.
+// disk. A change never replaces a file that was edited since the store last
+// read or wrote it: it is refused, and the edited file is read instead. Every
+// operation may be called from any thread.
 class Store {
  public:
   static std::expected<Store, CoreError> open(const std::filesystem::path& path);
@@ -68,8 +77,11 @@ class Store {
   Result preview_import(const std::filesystem::path& path) const;
 
  private:
-  Store(std::filesystem::path path, Settings settings);
+  Store(std::filesystem::path path, Settings settings, std::string known);
   Result commit(Settings settings);
+  // The refusal of a save that found the file edited meanwhile, after taking
+  // the edited file in when it can be read.
+  CoreError take_in_edit();
   // Copy, edit (which may refuse), commit: the one way a change is made.
   Result change(const std::function<std::expected<void, CoreError>(Settings&)>& edit);
 
@@ -77,6 +89,9 @@ class Store {
   std::unique_ptr<std::shared_mutex> lock_;
   std::unique_ptr<std::mutex> changing_;
   Settings settings_;
+  // The file's bytes as the store last read or wrote them; guarded by
+  // `changing_`.
+  std::string known_;
 };
 
 }  // namespace tavelin

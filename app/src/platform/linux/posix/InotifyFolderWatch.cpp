@@ -15,6 +15,9 @@ namespace {
 
 constexpr std::uint32_t kEntryEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
 constexpr std::uint32_t kSelfEvents = IN_MOVE_SELF | IN_DELETE_SELF;
+// Many programs rewrite a file where it is rather than replacing it; the
+// close after writing marks a finished save.
+constexpr std::uint32_t kWriteEvents = IN_CLOSE_WRITE;
 
 class InotifyHandle final : public FolderWatchHandle {
  public:
@@ -54,6 +57,7 @@ class InotifyHandle final : public FolderWatchHandle {
         for (ssize_t offset = 0; offset < got;) {
           const auto* event = reinterpret_cast<const inotify_event*>(buffer + offset);
           if ((event->mask & kEntryEvents) != 0 || (event->mask & IN_Q_OVERFLOW) != 0) events.entriesChanged = true;
+          if ((event->mask & kWriteEvents) != 0) events.fileWritten = true;
           if ((event->mask & IN_MOVE_SELF) != 0) events.folderRenamed = true;
           if ((event->mask & (IN_DELETE_SELF | IN_UNMOUNT | IN_IGNORED)) != 0) events.folderDeleted = true;
           any = true;
@@ -81,7 +85,7 @@ std::expected<std::unique_ptr<FolderWatchHandle>, int> InotifyFolderWatch::watch
     const std::string& directory, std::function<void(FolderEvents)> onEvents) {
   const int inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (inotify < 0) return std::unexpected(errno);
-  if (::inotify_add_watch(inotify, directory.c_str(), kEntryEvents | kSelfEvents | IN_ONLYDIR) < 0) {
+  if (::inotify_add_watch(inotify, directory.c_str(), kEntryEvents | kWriteEvents | kSelfEvents | IN_ONLYDIR) < 0) {
     const int error = errno;
     ::close(inotify);
     return std::unexpected(error);

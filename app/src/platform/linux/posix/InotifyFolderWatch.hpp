@@ -6,8 +6,9 @@
 namespace tavelin::app {
 
 // Watches a folder with inotify: entries created, deleted or moved in or out,
-// and the folder itself moved or deleted. A reader thread per watch collects
-// events and posts them, coalesced, to the main queue.
+// files in it written in place, and the folder itself moved or deleted. A
+// reader thread per watch collects events and posts them, coalesced, to the
+// main queue.
 class InotifyFolderWatch final : public FolderWatch {
  public:
   explicit InotifyFolderWatch(MainQueue& main) : main_(main) {}
