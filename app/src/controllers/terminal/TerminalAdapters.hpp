@@ -35,6 +35,7 @@ class TerminalAdapters {
 
  private:
   TerminalLaunch& launch_;
+  ScriptRunner& scripts_;
   AppleTerminalAdapter appleTerminal_;
   ITermAdapter iTerm_;
   WezTermAdapter wezTerm_;
