@@ -212,8 +212,12 @@ std::vector<RunningApplicationRef> X11Workspace::runningApplications(const std::
   }
 
   // An id this desktop fills with another application is that application.
-  const auto resolved = resolveApplication(bundleId, roles_);
-  const std::string standIn = resolved && resolved->entry ? resolved->entry->id : bundleId;
+  std::string standIn = bundleId;
+  if (standInFor(bundleId) != nullptr) {
+    if (auto resolved = resolveApplication(bundleId, roles_); resolved && resolved->entry) {
+      standIn = std::move(resolved->entry->id);
+    }
+  }
   std::vector<RunningApplicationRef> matching;
   for (const int pid : order) {
     const auto found = registry_.find(pid);
