@@ -137,7 +137,10 @@ void X11Workspace::openApplication(const std::string& url, const OpenConfigurati
       const std::string name = DesktopEntries::displayName(url);
       return completion({nullptr, name + " is an application bundle of another system; it cannot run here."});
     }
-    if (DesktopEntries::isProgram(url)) return openProgram(url, configuration, std::move(completion));
+    // An entry file is never run as a program, even one marked executable.
+    if (!url.ends_with(".desktop") && DesktopEntries::isProgram(url)) {
+      return openProgram(url, configuration, std::move(completion));
+    }
     // GIO also refuses an entry whose program is not installed.
     return completion({nullptr, url + " is not an application entry that can be started."});
   }
