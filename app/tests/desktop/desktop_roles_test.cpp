@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 
+#include <tavelin/store.hpp>
+
 #include "desktop/TestApplications.hpp"
+#include "controllers/terminal/Terminal.hpp"
 #include "desktop/X11DesktopTest.hpp"
 #include "platform/linux/gio/GioRoleDesktop.hpp"
 #include "platform/linux/x11/X11Workspace.hpp"
+#include "temp_dir.hpp"
 
 namespace tavelin::app::testing {
 namespace {
@@ -70,6 +74,22 @@ TEST_F(DesktopRolesWorkspaceTest, TheBrowserRoleOpensAndIsFoundRunningUnderTheId
   ASSERT_TRUE(again);
   EXPECT_EQ(again->application, browser);
   apps->release(browser->processIdentifier());
+}
+
+// The settings list the catalogue's terminals installed here under their
+// Linux entries, and the fallback at this desktop's terminal program.
+TEST_F(DesktopRolesWorkspaceTest, TheTerminalListShowsWhatIsInstalledHere) {
+  tavelin::testing::TempDir home;
+  auto store = Store::open(home / "config.json");
+  ASSERT_TRUE(store) << store.error().message;
+  std::vector<std::pair<std::string, std::optional<std::string>>> listed;
+  for (const Terminal& terminal : Terminal::list(*store, *workspace)) listed.emplace_back(terminal.name, terminal.url);
+  const std::vector<std::pair<std::string, std::optional<std::string>>> expected = {
+      {"Apple Terminal", apps->terminalProgram.string()},
+      {"Alacritty", apps->alacritty},
+      {"kitty", apps->kitty},
+  };
+  EXPECT_EQ(listed, expected);
 }
 
 // The fallback terminal is the desktop's terminal program, started with the
