@@ -66,8 +66,7 @@ TEST_F(DesktopRolesWorkspaceTest, TheBrowserRoleOpensAndIsFoundRunningUnderTheId
   const RunningApplicationRef browser = open(*url);
   ASSERT_TRUE(browser);
   EXPECT_EQ(apps->recorded(browser->processIdentifier(), "args"), "--browser\n");
-  EXPECT_EQ(workspace->runningApplications("com.apple.Safari"),
-            (std::vector<RunningApplicationRef>{browser}));
+  EXPECT_EQ(workspace->runningApplications("com.apple.Safari"), (std::vector<RunningApplicationRef>{browser}));
 
   std::optional<OpenResult> again;
   workspace->openApplication(*url, {}, [&](OpenResult r) { again = std::move(r); });

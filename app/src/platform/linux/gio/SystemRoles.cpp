@@ -1,6 +1,7 @@
 #include "platform/linux/gio/SystemRoles.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace tavelin::app {
 
@@ -82,17 +83,14 @@ std::optional<ResolvedApplication> resolveApplication(std::string_view bundleId,
   // The terminal is a program rather than an entry: the one this desktop
   // starts for a command, which takes the command after -e.
   if (row->terminalEmulator) return defaultTerminal(desktop);
-  const auto found = [&]() -> std::optional<DesktopEntry> {
-    if (auto entry = firstAnswer(row->entryIds, [&](auto id) { return desktop.entry(id); })) return entry;
-    if (auto entry = firstAnswer(row->programs, [&](auto name) { return desktop.runningProgram(name); })) return entry;
-    if (auto entry = firstAnswer(row->handlerFor, [&](auto type) { return desktop.defaultHandler(type); })) return entry;
-    if (auto entry = firstAnswer(row->categories, [&](auto category) { return desktop.withCategory(category); })) {
-      return entry;
-    }
-    return firstAnswer(row->keywords, [&](auto keyword) { return desktop.withKeyword(keyword); });
-  }();
+  // The same application first, then the desktop's choice for the role.
+  auto found = firstAnswer(row->entryIds, [&](auto id) { return desktop.entry(id); });
+  if (!found) found = firstAnswer(row->programs, [&](auto name) { return desktop.runningProgram(name); });
+  if (!found) found = firstAnswer(row->handlerFor, [&](auto type) { return desktop.defaultHandler(type); });
+  if (!found) found = firstAnswer(row->categories, [&](auto category) { return desktop.withCategory(category); });
+  if (!found) found = firstAnswer(row->keywords, [&](auto keyword) { return desktop.withKeyword(keyword); });
   if (!found) return std::nullopt;
-  return resolved(*found);
+  return resolved(std::move(*found));
 }
 
 }  // namespace tavelin::app
