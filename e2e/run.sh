@@ -248,6 +248,46 @@ installed_copies() {
   grep -qx ".*  info   Another copy is installed at $work/bin/tavelin" "$log" || fail "the other copy was not reported"
 }
 
+# With the default configuration and only Debian's xterm, "tl" hands "ls -la"
+# to this desktop's terminal program (x-terminal-emulator): a new xterm
+# window shows the listing and stays open at an interactive login shell.
+default_terminal_runs_tl() {
+  export SHELL=/bin/bash
+  tavelin=$(realpath "$tavelin")
+  cd "$HOME"  # the listing is of the folder Tavelin started in
+  touch "$HOME/listed-by-tl"
+  # xterm writes what it shows to this file, wherever it is started from.
+  printf '*logging: true\n*logFile: %s\n' "$work/xterm.log" | xrdb -merge
+  start_tavelin
+  show_window
+  xdotool type --delay 30 tl
+  wait_for "the ran line" 5 grep -q 'ran Terminal: "ls -la"' "$log"
+  new_xterm() { xdotool search --onlyvisible --class XTerm; }
+  wait_for "a new xterm window" 10 new_xterm
+  wait_for "the listing in the xterm" 10 grep -q listed-by-tl "$work/xterm.log"
+  local pid; pid=$(xdotool getwindowpid "$(new_xterm | head -n 1)")
+  at_prompt() { [[ $(ps -o args= --ppid "$pid") == "/bin/bash -l" ]]; }
+  wait_for "the interactive shell after the command" 10 at_prompt
+  new_xterm >/dev/null || fail "the xterm window closed"
+}
+
+# A browser registered as this desktop's default for https is what "s" (Safari
+# in the defaults) opens.
+default_browser_runs_s() {
+  local applications=$HOME/.local/share/applications
+  mkdir -p "$applications" "$HOME/.config" "$work/bin"
+  printf '#!/bin/sh\necho "opened $*" > "$HOME/browser.txt"\n' >"$work/bin/test-browser"
+  chmod +x "$work/bin/test-browser"
+  printf '[Desktop Entry]\nType=Application\nName=Test Browser\nExec=%s %%u\nMimeType=x-scheme-handler/https;\n' \
+    "$work/bin/test-browser" >"$applications/test-browser.desktop"
+  printf '[Default Applications]\nx-scheme-handler/https=test-browser.desktop\n' >"$HOME/.config/mimeapps.list"
+  start_tavelin
+  show_window
+  xdotool type --delay 30 s
+  wait_for "the browser's file" 5 grep -q opened "$HOME/browser.txt"
+  wait_for "the ran line" 5 grep -q "ran App: Open/Focus com.apple.Safari" "$log"
+}
+
 # Not a test: timings for the record, as medians of 20 under Xvfb.
 measure() {
   write_config 17 6144 "true"

@@ -244,6 +244,20 @@ TEST_F(TerminalAdaptersTest, AppleScriptTerminalsGetTheirScriptAndItsOutcomeUnch
   EXPECT_TRUE(processes.calls().empty());
 }
 
+// Where there is no interpreter, the scripted terminals are started as any
+// other terminal is.
+TEST_F(TerminalAdaptersTest, WithoutAnAppleScriptInterpreterScriptedTerminalsTakeTheCommandAfterDashE) {
+  engine.interpreter = false;
+  for (const auto& [bundleId, url] : {std::pair{appleTerminal, "/Applications/Terminal.app"},
+                                      std::pair{iTerm, "/Applications/iTerm.app"}}) {
+    SCOPED_TRACE(bundleId);
+    desktop.opened.clear();
+    EXPECT_EQ(run(bundleId).outcome, RunOutcome::ran(""));
+    EXPECT_EQ(launches(), (std::vector<Launch>{{url, thenLoginShell({"-e"}), true}}));
+  }
+  EXPECT_TRUE(engine.sources().empty());
+}
+
 TEST_F(TerminalAdaptersTest, AMissingDefaultFallsBackToAppleTerminal) {
   struct FallbackCase {
     const char* name;

@@ -34,6 +34,8 @@ class ScriptRunner {
   void runShell(std::string command, std::function<void(RunOutcome)> completion);
 
   void runAppleScript(std::string source, std::function<void(RunOutcome)> completion);
+  // Whether this system has an AppleScript interpreter at all.
+  bool canRunAppleScript() const { return appleScript_.available(); }
 
  private:
   MainQueue& main_;

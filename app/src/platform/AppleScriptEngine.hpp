@@ -29,6 +29,9 @@ class AppleScriptEngine {
  public:
   virtual ~AppleScriptEngine() = default;
   virtual AppleScriptResult execute(const std::string& source) = 0;
+  // False where the system has no interpreter at all: whatever can reach the
+  // same end another way (a terminal, started with its command) takes it.
+  virtual bool available() const { return true; }
 };
 
 }  // namespace tavelin::app

@@ -10,7 +10,9 @@
 // out/<its pid>.args (one argument a line), its standard streams into
 // out/<pid>.streams and its parent and session into out/<pid>.process, then
 // waits for out/<pid>.release (for at most half a minute), so that a test
-// can see it still running. xdg-open is replaced on PATH by a script that
+// can see it still running. The same recording program stands in for the
+// desktop's terminal program, x-terminal-emulator, and for a program named
+// kitty. xdg-open is replaced on PATH by a script that
 // writes its arguments into out/xdg-open.<pid>. No session bus is reachable,
 // so nothing autolaunches one.
 
@@ -37,6 +39,12 @@ struct TestApplications {
   std::string broken;       // id tavelin-test-broken: its program exists but cannot run
   std::string uninstalled;  // its program does not exist, so GIO does not list it
   std::string urlHandler;   // handles tavelin-test: URLs
+  std::string browser;      // the default browser in mimeapps.list (XDG_CONFIG_HOME), a recorder
+  std::string otherBrowser; // handles https too, first in the cache, not the default
+  std::string alacritty;    // Alacritty.desktop, as Alacritty ships it here
+  std::string kitty;        // tavelin-test-kitty: its program is named kitty
+  std::string inTerminal;   // Terminal=true, runs the recorder
+  std::filesystem::path terminalProgram;  // bin/x-terminal-emulator
 
   // What a recorder process wrote, once it has written it.
   std::optional<std::string> recorded(int pid, const std::string& what) const {
@@ -74,19 +82,22 @@ inline TestApplications makeTestApplications() {
   const fs::path bin = apps.root / "bin";
   const std::string out = apps.out.string();
 
-  writeFile(bin / "record",
-            "#!/bin/sh\n"
-            "out='" +
-                out +
-                "'\n"
-                "printf '%s\\n' \"$@\" > \"$out/$$.tmp\"\n"
-                "echo \"$(readlink /proc/$$/fd/0) $(readlink /proc/$$/fd/1) $(readlink /proc/$$/fd/2)\" > "
-                "\"$out/$$.streams\"\n"
-                "cut -d' ' -f4,6 /proc/$$/stat > \"$out/$$.process\"\n"
-                "mv \"$out/$$.tmp\" \"$out/$$.args\"\n"
-                "i=0\n"
-                "while [ ! -e \"$out/$$.release\" ] && [ $i -lt 1500 ]; do sleep 0.02; i=$((i+1)); done\n",
-            true);
+  const std::string recordScript =
+      "#!/bin/sh\n"
+      "out='" +
+      out +
+      "'\n"
+      "printf '%s\\n' \"$@\" > \"$out/$$.tmp\"\n"
+      "echo \"$(readlink /proc/$$/fd/0) $(readlink /proc/$$/fd/1) $(readlink /proc/$$/fd/2)\" > "
+      "\"$out/$$.streams\"\n"
+      "cut -d' ' -f4,6 /proc/$$/stat > \"$out/$$.process\"\n"
+      "mv \"$out/$$.tmp\" \"$out/$$.args\"\n"
+      "i=0\n"
+      "while [ ! -e \"$out/$$.release\" ] && [ $i -lt 1500 ]; do sleep 0.02; i=$((i+1)); done\n";
+  writeFile(bin / "record", recordScript, true);
+  apps.terminalProgram = bin / "x-terminal-emulator";
+  writeFile(apps.terminalProgram, recordScript, true);
+  writeFile(bin / "kitty", recordScript, true);
   writeFile(bin / "xdg-open",
             "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + out + "/xdg-open.tmp.'$$\nmv '" + out + "/xdg-open.tmp.'$$ '" +
                 out + "/xdg-open.'$$\n",
@@ -110,10 +121,29 @@ inline TestApplications makeTestApplications() {
   apps.urlHandler = (user / "tavelin-test-url.desktop").string();
   writeFile(apps.urlHandler, entry("URL Handler", (bin / "record").string() + " %u",
                                    "MimeType=x-scheme-handler/tavelin-test;\nNoDisplay=true\n"));
+  const std::string record = (bin / "record").string();
+  const std::string https = "MimeType=x-scheme-handler/http;x-scheme-handler/https;\nCategories=Network;WebBrowser;\n";
+  apps.browser = (user / "tavelin-test-browser.desktop").string();
+  writeFile(apps.browser, entry("Test Browser", record + " --browser %u", https));
+  apps.otherBrowser = (user / "tavelin-test-abrowser.desktop").string();
+  writeFile(apps.otherBrowser, entry("Another Browser", record + " %u", https));
+  apps.alacritty = (user / "Alacritty.desktop").string();
+  writeFile(apps.alacritty, entry("Alacritty", record, "Categories=System;TerminalEmulator;\n"));
+  apps.kitty = (user / "tavelin-test-kitty.desktop").string();
+  writeFile(apps.kitty, entry("kitty", "kitty", "Categories=System;TerminalEmulator;\n"));
+  apps.inTerminal = (user / "tavelin-test-in-terminal.desktop").string();
+  writeFile(apps.inTerminal, entry("In Terminal", record + " --in-terminal %F", "Terminal=true\n"));
   // What update-desktop-database would write: GIO finds handlers through it.
-  writeFile(user / "mimeinfo.cache", "[MIME Cache]\nx-scheme-handler/tavelin-test=tavelin-test-url.desktop;\n");
+  writeFile(user / "mimeinfo.cache",
+            "[MIME Cache]\nx-scheme-handler/tavelin-test=tavelin-test-url.desktop;\n"
+            "x-scheme-handler/https=tavelin-test-abrowser.desktop;tavelin-test-browser.desktop;\n"
+            "x-scheme-handler/http=tavelin-test-abrowser.desktop;tavelin-test-browser.desktop;\n");
+  writeFile(apps.root / "config" / "mimeapps.list",
+            "[Default Applications]\nx-scheme-handler/https=tavelin-test-browser.desktop\n"
+            "x-scheme-handler/http=tavelin-test-browser.desktop\n");
 
   ::setenv("XDG_DATA_HOME", (apps.root / "data").c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", (apps.root / "config").c_str(), 1);
   // The system's own folders stay behind ours: openbox finds its theme there.
   const char* dirs = std::getenv("XDG_DATA_DIRS");
   const std::string systemDirs = dirs != nullptr && *dirs != '\0' ? dirs : "/usr/local/share:/usr/share";

@@ -30,6 +30,10 @@ class FakeAppleScriptEngine final : public AppleScriptEngine {
     return sources_;
   }
 
+  // False plays a system with no interpreter at all.
+  bool interpreter = true;
+  bool available() const override { return interpreter; }
+
   AppleScriptResult execute(const std::string& source) override {
     std::lock_guard guard(lock_);
     sources_.push_back(source);

@@ -9,6 +9,7 @@ namespace tavelin::app {
 
 TerminalAdapters::TerminalAdapters(TerminalLaunch& launch, ScriptRunner& scripts)
     : launch_(launch),
+      scripts_(scripts),
       appleTerminal_(scripts, appleTerminalScript),
       iTerm_(scripts, iTermScript),
       wezTerm_(launch),
@@ -55,7 +56,13 @@ void TerminalAdapters::run(const std::string& command, const std::string& prefer
     completion(RunOutcome::failed(chosen.name + " is not on this Mac."));
     return;
   }
-  adapter(chosen.driver).run(command, chosen, *chosen.url, std::move(completion));
+  // Where no AppleScript interpreter exists, the scripted terminals are
+  // started as any other: a new window with the command after -e.
+  TerminalDriver driver = chosen.driver;
+  if ((driver == TerminalDriver::AppleTerminal || driver == TerminalDriver::ITerm) && !scripts_.canRunAppleScript()) {
+    driver = TerminalDriver::ExecFlag;
+  }
+  adapter(driver).run(command, chosen, *chosen.url, std::move(completion));
 }
 
 }  // namespace tavelin::app

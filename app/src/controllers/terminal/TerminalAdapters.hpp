@@ -33,6 +33,7 @@ class TerminalAdapters {
 
  private:
   TerminalLaunch& launch_;
+  ScriptRunner& scripts_;
   AppleScriptTerminalAdapter appleTerminal_;
   AppleScriptTerminalAdapter iTerm_;
   WezTermAdapter wezTerm_;

@@ -270,7 +270,8 @@ std::optional<DesktopEntry> DesktopEntries::match(const WindowIdentity& window) 
 }
 
 std::expected<int, std::string> DesktopEntries::launch(const std::string& path,
-                                                       const std::vector<std::string>& arguments) const {
+                                                       const std::vector<std::string>& arguments,
+                                                       const std::vector<std::string>& terminal) const {
   const GObjectPtr<GDesktopAppInfo> info = loadEntry(path);
   if (!info) return std::unexpected(path + " is not an application entry that can be started.");
   const std::string name = entryOf(info.get(), idForPath(fs::path(path))).name;
@@ -278,8 +279,27 @@ std::expected<int, std::string> DesktopEntries::launch(const std::string& path,
   if (!exec || *exec == '\0') return std::unexpected(name + " has no command to run.");
   const auto argv = commandLine(exec.get(), arguments);
   if (!argv) return std::unexpected(name + "'s command cannot be read: " + argv.error());
+  std::vector<std::string> command = *argv;
+  // Started bare, a program that wants a terminal would run unseen, its
+  // streams on /dev/null.
+  if (g_desktop_app_info_get_boolean(info.get(), "Terminal")) {
+    if (terminal.empty()) return std::unexpected(name + " runs in a terminal, and there is no terminal here.");
+    command.insert(command.begin(), terminal.begin(), terminal.end());
+  }
   const GString folder{g_desktop_app_info_get_string(info.get(), "Path")};
-  return spawnDetached(*argv, folder && *folder != '\0' ? folder.get() : nullptr);
+  return spawnDetached(command, folder && *folder != '\0' ? folder.get() : nullptr);
+}
+
+std::expected<int, std::string> DesktopEntries::launchProgram(const std::string& path,
+                                                              const std::vector<std::string>& arguments) {
+  std::vector<std::string> command{path};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return spawnDetached(command, nullptr);
+}
+
+bool DesktopEntries::isProgram(const std::string& path) {
+  std::error_code error;
+  return path.starts_with('/') && fs::is_regular_file(path, error) && ::access(path.c_str(), X_OK) == 0;
 }
 
 bool DesktopEntries::isApplicationBundle(const std::string& path) {

@@ -47,9 +47,17 @@ class DesktopEntries {
 
   // Starts the entry's command with `arguments` after it as a process of its
   // own: a new session, standard streams on /dev/null, no other descriptor
-  // inherited, not our child. Gives its process id, or why it could not
-  // start, as a sentence.
-  std::expected<int, std::string> launch(const std::string& path, const std::vector<std::string>& arguments) const;
+  // inherited, not our child. An entry that runs in a terminal (Terminal=true)
+  // is handed to `terminal`, a terminal program and the flag it takes a
+  // command after; without one it does not start. Gives its process id, or
+  // why it could not start, as a sentence.
+  std::expected<int, std::string> launch(const std::string& path, const std::vector<std::string>& arguments,
+                                         const std::vector<std::string>& terminal = {}) const;
+  // Starts the program at `path` with `arguments`, detached as above.
+  static std::expected<int, std::string> launchProgram(const std::string& path,
+                                                       const std::vector<std::string>& arguments);
+  // An absolute path to a regular file this process may execute.
+  static bool isProgram(const std::string& path);
 
   // An existing folder whose extension is ".app" in any case, or an existing
   // desktop entry file.

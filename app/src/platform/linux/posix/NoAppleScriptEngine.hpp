@@ -9,6 +9,7 @@ namespace tavelin::app {
 class NoAppleScriptEngine final : public AppleScriptEngine {
  public:
   AppleScriptResult execute(const std::string& source) override;
+  bool available() const override { return false; }
 };
 
 }  // namespace tavelin::app

@@ -113,9 +113,9 @@ void X11Workspace::identify(X11RunningApplication& application, const std::vecto
 }
 
 std::optional<std::string> X11Workspace::urlForApplication(const std::string& bundleId) const {
-  const auto entry = entries_.find(bundleId);
-  if (!entry) return std::nullopt;
-  return entry->path;
+  auto resolved = resolveApplication(bundleId, roles_);
+  if (!resolved) return std::nullopt;
+  return std::move(resolved->url);
 }
 
 // An installation here is the program its entries start, which is what the
@@ -137,6 +137,10 @@ void X11Workspace::openApplication(const std::string& url, const OpenConfigurati
       const std::string name = DesktopEntries::displayName(url);
       return completion({nullptr, name + " is an application bundle of another system; it cannot run here."});
     }
+    // An entry file is never run as a program, even one marked executable.
+    if (!url.ends_with(".desktop") && DesktopEntries::isProgram(url)) {
+      return openProgram(url, configuration, std::move(completion));
+    }
     // GIO also refuses an entry whose program is not installed.
     return completion({nullptr, url + " is not an application entry that can be started."});
   }
@@ -149,11 +153,35 @@ void X11Workspace::openApplication(const std::string& url, const OpenConfigurati
       return completion({running.front(), std::nullopt});
     }
   }
-  const auto pid = entries_.launch(url, configuration.arguments);
+  const auto pid = entries_.launch(url, configuration.arguments, terminalCommand());
   if (!pid) return completion({nullptr, pid.error()});
   const std::shared_ptr<X11RunningApplication> launched = handleFor(*pid, false);
   launched->setIdentity({entry->name, entry->id});
   completion({launched, std::nullopt});
+}
+
+void X11Workspace::openProgram(const std::string& path, const OpenConfiguration& configuration,
+                               std::function<void(OpenResult)> completion) {
+  // The entry that runs the same program names it and finds its running copy.
+  const auto entry = roles_.runningProgram(path);
+  if (!configuration.createsNewInstance && entry) {
+    const std::vector<RunningApplicationRef> running = runningApplications(entry->id);
+    if (!running.empty()) {
+      running.front()->activate();
+      return completion({running.front(), std::nullopt});
+    }
+  }
+  const auto pid = DesktopEntries::launchProgram(path, configuration.arguments);
+  if (!pid) return completion({nullptr, pid.error()});
+  const std::shared_ptr<X11RunningApplication> launched = handleFor(*pid, false);
+  if (entry) launched->setIdentity({entry->name, entry->id});
+  completion({launched, std::nullopt});
+}
+
+std::vector<std::string> X11Workspace::terminalCommand() const {
+  auto program = defaultTerminalProgram(roles_);
+  if (!program) return {};
+  return {std::move(*program), "-e"};
 }
 
 RunningApplicationRef X11Workspace::frontmostApplication() const {
@@ -186,12 +214,19 @@ std::vector<RunningApplicationRef> X11Workspace::runningApplications(const std::
     if (!windowsByPid.contains(pid)) order.push_back(pid);
   }
 
+  // An id this desktop fills with another application is that application.
+  std::string standIn = bundleId;
+  if (standInFor(bundleId) != nullptr) {
+    if (auto resolved = resolveApplication(bundleId, roles_); resolved && resolved->entry) {
+      standIn = std::move(resolved->entry->id);
+    }
+  }
   std::vector<RunningApplicationRef> matching;
   for (const int pid : order) {
     const auto found = registry_.find(pid);
     if (found == registry_.end()) continue;
     const auto id = found->second->bundleIdentifier();
-    if (id && same_bundle_id(*id, bundleId)) matching.push_back(found->second);
+    if (id && (same_bundle_id(*id, bundleId) || same_bundle_id(*id, standIn))) matching.push_back(found->second);
   }
   return matching;
 }

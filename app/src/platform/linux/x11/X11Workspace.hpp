@@ -8,6 +8,7 @@
 
 #include "platform/Workspace.hpp"
 #include "platform/linux/gio/DesktopEntries.hpp"
+#include "platform/linux/gio/GioRoleDesktop.hpp"
 #include "platform/linux/x11/ClientWindows.hpp"
 #include "platform/linux/x11/X11RunningApplication.hpp"
 
@@ -15,7 +16,10 @@ namespace tavelin::app {
 
 // The workspace of an X11 desktop under an EWMH window manager: running
 // applications are the processes owning managed top-level windows, installed
-// ones are desktop entries. Call it on one thread (the main one), the one
+// ones are desktop entries. An id of another system's application that no
+// entry has stands for the application filling its role here (SystemRoles);
+// the fallback terminal is this desktop's terminal program, started with the
+// command after -e. Call it on one thread (the main one), the one
 // that reads the connection's events.
 class X11Workspace final : public Workspace {
  public:
@@ -62,9 +66,16 @@ class X11Workspace final : public Workspace {
   // Names the application from its windows, once.
   void identify(X11RunningApplication& application, const std::vector<xcb_window_t>& windows) const;
   void activeWindowChanged();
+  // Starts a terminal program (the only program the workspace gives as an
+  // application's location), or brings its running copy forward.
+  void openProgram(const std::string& path, const OpenConfiguration& configuration,
+                   std::function<void(OpenResult)> completion);
+  // The terminal an entry that wants one is handed to, with its -e.
+  std::vector<std::string> terminalCommand() const;
 
   std::shared_ptr<ClientWindows> windows_;
   DesktopEntries entries_;
+  GioRoleDesktop roles_;
   mutable std::map<int, std::shared_ptr<X11RunningApplication>> registry_;
   std::vector<std::function<void(RunningApplicationRef)>> observers_;
   std::weak_ptr<X11RunningApplication> lastActive_;

@@ -1,0 +1,135 @@
+#include "platform/linux/gio/GioRoleDesktop.hpp"
+
+#include <gio/gdesktopappinfo.h>
+#include <gio/gio.h>
+
+#include <algorithm>
+
+#include <tavelin/terminal.hpp>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <system_error>
+
+namespace tavelin::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GFree {
+  void operator()(void* p) const { g_free(p); }
+};
+using GString = std::unique_ptr<char, GFree>;
+
+std::string withoutDesktopSuffix(std::string_view id) {
+  if (id.ends_with(".desktop")) id.remove_suffix(std::string_view(".desktop").size());
+  return std::string(id);
+}
+
+GDesktopAppInfo* asDesktopAppInfo(GAppInfo* info) {
+  if (info == nullptr ||
+      g_type_check_instance_is_a(reinterpret_cast<GTypeInstance*>(info), g_desktop_app_info_get_type()) == 0) {
+    return nullptr;
+  }
+  return reinterpret_cast<GDesktopAppInfo*>(info);
+}
+
+// The id of the first installed application, by id, that `accepts`; shown
+// ones only unless told otherwise.
+std::optional<std::string> firstId(const std::function<bool(GDesktopAppInfo*)>& accepts, bool shownOnly = true) {
+  std::vector<std::string> ids;
+  GList* list = g_app_info_get_all();
+  for (GList* item = list; item != nullptr; item = item->next) {
+    auto* app = static_cast<GAppInfo*>(item->data);
+    GDesktopAppInfo* info = asDesktopAppInfo(app);
+    const char* id = g_app_info_get_id(app);
+    if (info == nullptr || id == nullptr || (shownOnly && !g_app_info_should_show(app))) continue;
+    if (accepts(info)) ids.push_back(withoutDesktopSuffix(id));
+  }
+  g_list_free_full(list, g_object_unref);
+  if (ids.empty()) return std::nullopt;
+  return std::ranges::min(ids);
+}
+
+bool listed(const char* list, std::string_view word, char separator) {
+  if (list == nullptr) return false;
+  std::string_view rest(list);
+  while (!rest.empty()) {
+    const auto end = rest.find(separator);
+    if (same_bundle_id(rest.substr(0, end), word)) return true;
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+  return false;
+}
+
+std::optional<fs::path> realProgram(const char* name) {
+  if (name == nullptr || *name == '\0') return std::nullopt;
+  const GString found{g_find_program_in_path(name)};
+  if (!found) return std::nullopt;
+  std::error_code error;
+  fs::path real = fs::canonical(found.get(), error);
+  if (error) return std::nullopt;
+  return real;
+}
+
+}  // namespace
+
+std::optional<DesktopEntry> GioRoleDesktop::entry(std::string_view id) const { return entries_.find(id); }
+
+std::optional<DesktopEntry> GioRoleDesktop::defaultHandler(std::string_view contentType) const {
+  const std::string type(contentType);
+  GAppInfo* handler = g_app_info_get_default_for_type(type.c_str(), FALSE);
+  if (handler == nullptr) return std::nullopt;
+  const char* id = g_app_info_get_id(handler);
+  std::optional<DesktopEntry> found = id != nullptr ? entries_.find(withoutDesktopSuffix(id)) : std::nullopt;
+  g_object_unref(handler);
+  return found;
+}
+
+std::optional<DesktopEntry> GioRoleDesktop::withCategory(std::string_view category) const {
+  const auto id =
+      firstId([&](GDesktopAppInfo* info) { return listed(g_desktop_app_info_get_categories(info), category, ';'); });
+  return id ? entries_.find(*id) : std::nullopt;
+}
+
+std::optional<DesktopEntry> GioRoleDesktop::withKeyword(std::string_view keyword) const {
+  const auto id = firstId([&](GDesktopAppInfo* info) {
+    const char* const* keywords = g_desktop_app_info_get_keywords(info);
+    for (; keywords != nullptr && *keywords != nullptr; ++keywords) {
+      if (same_bundle_id(*keywords, keyword)) return true;
+    }
+    return false;
+  });
+  return id ? entries_.find(*id) : std::nullopt;
+}
+
+std::optional<DesktopEntry> GioRoleDesktop::runningProgram(std::string_view program) const {
+  const std::string wanted(program);
+  std::function<bool(GDesktopAppInfo*)> runs;
+  if (wanted.find('/') != std::string::npos) {
+    std::error_code error;
+    const fs::path real = fs::canonical(wanted, error);
+    if (error) return std::nullopt;
+    runs = [real](GDesktopAppInfo* info) {
+      return realProgram(g_app_info_get_executable(reinterpret_cast<GAppInfo*>(info))) == real;
+    };
+  } else {
+    runs = [&wanted](GDesktopAppInfo* info) {
+      const char* executable = g_app_info_get_executable(reinterpret_cast<GAppInfo*>(info));
+      return executable != nullptr && fs::path(executable).filename() == wanted;
+    };
+  }
+  auto id = firstId(runs);
+  if (!id) id = firstId(runs, false);
+  return id ? entries_.find(*id) : std::nullopt;
+}
+
+std::optional<std::string> GioRoleDesktop::program(std::string_view name) const {
+  const std::string wanted(name);
+  const GString found{g_find_program_in_path(wanted.c_str())};
+  if (!found) return std::nullopt;
+  return std::string(found.get());
+}
+
+}  // namespace tavelin::app
