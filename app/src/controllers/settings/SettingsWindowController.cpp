@@ -7,6 +7,7 @@
 
 #include <tavelin/text.hpp>
 
+#include "controllers/settings/ChordModifiers.hpp"
 #include "controllers/settings/PaneChange.hpp"
 #include "runtime/Core.hpp"
 
@@ -87,8 +88,7 @@ void SettingsWindowController::stopKeyMonitor() { keyMonitor_.reset(); }
 bool SettingsWindowController::handle(const KeyEvent& event) {
   if (!window_ || !window_->isKeyWindow()) return false;
   // Exactly ⌘: ⌥⌘1 or ⇧⌘W belong to someone else. Caps Lock does not count.
-  const std::uint32_t held = event.modifiers & (shift_key | control_key | option_key | cmd_key);
-  if (held != cmd_key) return false;
+  if (chordModifiers(event.modifiers) != cmd_key) return false;
   const std::string bare = text::lowercase(event.charactersIgnoringModifiers);
   // ⌘Q reaches the application, which quits.
   if (bare == "q") return false;
