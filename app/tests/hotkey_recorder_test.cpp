@@ -110,6 +110,11 @@ TEST_F(HotkeyRecorderTest, TheActivationChordReachesARecordingFieldThatSuspendsI
   EXPECT_TRUE(keys.press(key(49, option_key)));
   EXPECT_THAT(recorded, ElementsAre(Chord{49, option_key}));
   EXPECT_TRUE(activationRegistered());
+
+  // Stopping an idle field (it leaves the screen) registers nothing anew.
+  const auto registration = service.live[0];
+  field->stop();
+  EXPECT_EQ(service.live[0], registration);
 }
 
 TEST_F(HotkeyRecorderTest, EveryWayBackToIdleRegistersTheActivationChordAgain) {

@@ -17,7 +17,8 @@ std::shared_ptr<HotkeyRecorder> HotkeyRecorder::make(Dependencies dependencies) 
 }
 
 HotkeyRecorder::~HotkeyRecorder() {
-  if (isRecording()) stop();
+  // Nobody is left to hear a new state; only the chord goes back.
+  if (isRecording()) release();
 }
 
 void HotkeyRecorder::update(const std::function<void(State&)>& change) {
@@ -51,7 +52,13 @@ void HotkeyRecorder::start() {
 }
 
 void HotkeyRecorder::stop() {
+  // Idle already (a field leaving the screen, say): nothing was suspended.
+  if (!isRecording()) return;
   update([](State& state) { state.recording = false; });
+  release();
+}
+
+void HotkeyRecorder::release() {
   monitor_.reset();
   // Back in service, as the settings now hold it.
   if (d_.suspendsActivation) d_.hotkeys.apply(d_.core.settings());

@@ -76,6 +76,8 @@ class HotkeyRecorder : public std::enable_shared_from_this<HotkeyRecorder> {
 
  private:
   void update(const std::function<void(State&)>& change);
+  // Ends listening and gives back what recording suspended.
+  void release();
 
   Dependencies d_;
   Published<State> state_;
