@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,14 @@ class FakeDialogs final : public Dialogs {
     alerts.push_back({title, text, button});
   }
 
+  std::optional<std::string> runOpenPanel(const OpenPanelRequest& request) override {
+    openPanels.push_back(request);
+    return chosenPath;
+  }
+
   std::vector<Alert> alerts;
+  std::vector<OpenPanelRequest> openPanels;
+  std::optional<std::string> chosenPath;  // what the user picks; none cancels
 };
 
 }  // namespace tavelin::app::testing

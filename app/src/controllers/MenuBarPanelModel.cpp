@@ -1,0 +1,178 @@
+#include "controllers/MenuBarPanelModel.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include <tavelin/keys.hpp>
+#include <tavelin/text.hpp>
+
+#include "controllers/LoginItem.hpp"
+#include "controllers/PermissionController.hpp"
+#include "controllers/settings/ChordModifiers.hpp"
+#include "runtime/Core.hpp"
+
+namespace tavelin::app {
+namespace {
+
+constexpr std::uint32_t kKeyCodeReturn = 36;
+constexpr std::uint32_t kKeyCodeSpace = 49;
+constexpr std::uint32_t kKeyCodeKeypadEnter = 76;
+constexpr std::uint32_t kKeyCodeDownArrow = 125;
+constexpr std::uint32_t kKeyCodeUpArrow = 126;
+
+}  // namespace
+
+MenuBarPanelModel::MenuBarPanelModel(Dependencies dependencies) : d_(std::move(dependencies)) {}
+
+std::shared_ptr<MenuBarPanelModel> MenuBarPanelModel::make(Dependencies dependencies) {
+  return std::make_shared<MenuBarPanelModel>(std::move(dependencies));
+}
+
+bool MenuBarPanelModel::isOperational() const { return d_.permissions.isOperational(); }
+
+std::vector<MenuBarPanelModel::Item> MenuBarPanelModel::items() const {
+  std::vector<Item> shown;
+  for (const Item item : allItems) {
+    if (item != Item::permissions || !isOperational()) shown.push_back(item);
+  }
+  return shown;
+}
+
+std::string_view MenuBarPanelModel::title(Item item) {
+  switch (item) {
+    case Item::permissions: return "Grant Permissions…";
+    case Item::open: return "Open Tavelin";
+    case Item::settings: return "Settings…";
+    case Item::about: return "About Tavelin";
+    case Item::login: return "Open at Login";
+    case Item::quit: return "Quit Tavelin";
+  }
+  return "";
+}
+
+std::optional<std::string> MenuBarPanelModel::trailing(Item item) const {
+  switch (item) {
+    case Item::open: {
+      const Hotkey& chord = d_.core.settings().activation_hotkey;
+      return hotkey_display(chord.key_code, chord.modifiers);
+    }
+    case Item::settings: return "⌘,";
+    case Item::quit: return "⌘Q";
+    case Item::permissions:
+    case Item::about:
+    case Item::login: return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> MenuBarPanelModel::accessibilityValue(Item item) const {
+  if (item != Item::login) return std::nullopt;
+  return d_.login.enabled().value() ? "on" : "off";
+}
+
+void MenuBarPanelModel::setHighlighted(std::optional<Item> item) {
+  if (state_.value().highlighted == item) return;
+  State next = state_.value();
+  next.highlighted = item;
+  state_.set(std::move(next));
+}
+
+void MenuBarPanelModel::windowDidBecomeKey() {
+  setHighlighted(std::nullopt);
+  d_.login.reload();
+}
+
+void MenuBarPanelModel::startKeys() {
+  if (monitor_) return;
+  std::weak_ptr<MenuBarPanelModel> weak = weak_from_this();
+  monitor_ = d_.keyMonitors.addLocalKeyDownMonitor([weak](const KeyEvent& event) {
+    auto self = weak.lock();
+    return self && self->handle(event);
+  });
+}
+
+void MenuBarPanelModel::stopKeys() { monitor_.reset(); }
+
+void MenuBarPanelModel::closePanel() {
+  setHighlighted(std::nullopt);
+  stopKeys();
+  if (window_) window_->close();
+}
+
+bool MenuBarPanelModel::handle(const KeyEvent& event) {
+  // Keys of the typing window or the settings window are theirs.
+  if (!window_ || !window_->isKeyWindow()) return false;
+  if (const std::uint32_t held = chordModifiers(event.modifiers); held != 0) {
+    if (held != cmd_key) return false;
+    const std::string bare = text::lowercase(event.charactersIgnoringModifiers);
+    if (bare == ",") {
+      perform(Item::settings);
+      return true;
+    }
+    if (bare == "q") {
+      perform(Item::quit);
+      return true;
+    }
+    if (bare == "w") {
+      closePanel();
+      return true;
+    }
+    return false;
+  }
+  switch (event.keyCode) {
+    case kKeyCodeReturn:
+    case kKeyCodeSpace:
+    case kKeyCodeKeypadEnter:
+      if (const auto highlighted = state_.value().highlighted) perform(*highlighted);
+      return true;
+    case kKeyCodeEscape: closePanel(); return true;
+    case kKeyCodeDownArrow: move(+1); return true;
+    case kKeyCodeUpArrow: move(-1); return true;
+    default: return false;
+  }
+}
+
+void MenuBarPanelModel::perform(Item item) {
+  if (item == Item::login) {
+    // The panel stays open so the switch and any failure can be seen.
+    State next = state_.value();
+    next.loginProblem = d_.login.set(!d_.login.enabled().value());
+    state_.set(std::move(next));
+    return;
+  }
+  if (item != Item::quit) d_.workspace.activateSelf();
+  closePanel();
+  // After the panel is gone, so the window that comes up takes the keyboard.
+  std::function<void()> deferred;
+  switch (item) {
+    case Item::permissions: deferred = [show = d_.showSettings] { if (show) show(SettingsTab::permissions); }; break;
+    case Item::open: deferred = d_.showTypingWindow; break;
+    case Item::settings: deferred = [show = d_.showSettings] { if (show) show(std::nullopt); }; break;
+    case Item::about: deferred = [show = d_.showSettings] { if (show) show(SettingsTab::about); }; break;
+    case Item::quit: deferred = d_.terminate; break;
+    case Item::login: break;
+  }
+  if (deferred) d_.main.post(std::move(deferred));
+}
+
+void MenuBarPanelModel::move(int step) {
+  if (step == 0) return;
+  const std::vector<Item> shown = items();
+  const auto highlighted = state_.value().highlighted;
+  const auto found = highlighted ? std::ranges::find(shown, *highlighted) : shown.end();
+  if (found == shown.end()) {
+    setHighlighted(step > 0 ? shown.front() : shown.back());
+    return;
+  }
+  const auto last = static_cast<long>(shown.size()) - 1;
+  const long index = std::clamp(static_cast<long>(found - shown.begin()) + step, 0L, last);
+  setHighlighted(shown[static_cast<std::size_t>(index)]);
+}
+
+void MenuBarPanelModel::hover(Item item) { setHighlighted(item); }
+
+void MenuBarPanelModel::unhover(Item item) {
+  if (state_.value().highlighted == item) setHighlighted(std::nullopt);
+}
+
+}  // namespace tavelin::app

@@ -1,0 +1,38 @@
+#include "controllers/settings/ActionEditorModel.hpp"
+
+#include <utility>
+
+#include <tavelin/action.hpp>
+
+namespace tavelin::app {
+
+OpenPanelRequest ActionEditorModel::chooseAppRequest() {
+  return {.applicationsOnly = true,
+          .canChooseDirectories = false,
+          .allowsMultipleSelection = false,
+          .directory = "/Applications",
+          .prompt = "Choose"};
+}
+
+bool ActionEditorModel::chooseApp(ActionDraft& draft) {
+  auto path = dialogs_.runOpenPanel(chooseAppRequest());
+  if (!path || path->empty()) return false;
+  const bool changed = draft.appIdentifier != *path;
+  draft.appIdentifier = std::move(*path);
+  return changed;
+}
+
+std::optional<std::string> ActionEditorModel::hint(const ActionDraft& draft) {
+  switch (draft.kind) {
+    case ActionKind::app:
+      if (draft.appToggles) return std::nullopt;
+      return "A bundle id, or the path to an .app";
+    case ActionKind::window: return window_action_detail(draft.windowAction);
+    case ActionKind::command: return "Run through your login shell. Output goes to the log.";
+    case ActionKind::terminal: return "Opens in the terminal chosen under Terminal, and stays open.";
+    case ActionKind::appleScript: return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+}  // namespace tavelin::app

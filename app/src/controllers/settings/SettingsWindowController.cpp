@@ -1,0 +1,116 @@
+#include "controllers/settings/SettingsWindowController.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+#include <utility>
+
+#include <tavelin/text.hpp>
+
+#include "controllers/settings/ChordModifiers.hpp"
+#include "controllers/settings/PaneChange.hpp"
+#include "runtime/Core.hpp"
+
+namespace tavelin::app {
+namespace {
+
+WindowSize atLeastMinimum(WindowSize size) {
+  return {std::max(size.width, SettingsWindowController::kMinimumSize.width),
+          std::max(size.height, SettingsWindowController::kMinimumSize.height)};
+}
+
+// The whole text as a decimal number, or none.
+std::optional<int> decimal(std::string_view text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::shared_ptr<SettingsWindowController>& SettingsWindowController::shared() {
+  static std::shared_ptr<SettingsWindowController> instance;
+  return instance;
+}
+
+SettingsWindowController::SettingsWindowController(Dependencies dependencies) : d_(std::move(dependencies)) {}
+
+std::shared_ptr<SettingsWindowController> SettingsWindowController::make(Dependencies dependencies) {
+  return std::make_shared<SettingsWindowController>(std::move(dependencies));
+}
+
+std::optional<SettingsTab> SettingsWindowController::selectedTab() const {
+  return window_ ? window_->selectedTab() : std::nullopt;
+}
+
+void SettingsWindowController::show(std::optional<SettingsTab> tab) {
+  if (d_.hideTypingWindow) d_.hideTypingWindow();
+  if (!window_) build();
+  if (!window_) return;
+  if (tab) window_->selectTab(*tab);
+  // One monitor, however often the window is shown.
+  stopKeyMonitor();
+  startKeyMonitor();
+  window_->makeKeyAndOrderFront();
+  d_.workspace.activateSelf();
+}
+
+void SettingsWindowController::build() {
+  std::weak_ptr<SettingsWindowController> weak = weak_from_this();
+  SettingsWindowEvents events{
+      .didResize =
+          [weak](WindowSize size) {
+            if (auto self = weak.lock()) self->windowDidResize(size);
+          },
+      .willClose =
+          [weak] {
+            if (auto self = weak.lock()) self->windowWillClose();
+          },
+  };
+  const SettingsWindowLayout layout{.title = std::string(kTitle),
+                                    .contentSize = atLeastMinimum(d_.core.settings().settings_window),
+                                    .minimumContentSize = kMinimumSize};
+  window_ = d_.windows.build(layout, std::move(events));
+  if (window_) window_->center();
+}
+
+void SettingsWindowController::startKeyMonitor() {
+  std::weak_ptr<SettingsWindowController> weak = weak_from_this();
+  keyMonitor_ = d_.keyMonitors.addLocalKeyDownMonitor([weak](const KeyEvent& event) {
+    auto self = weak.lock();
+    return self && self->handle(event);
+  });
+}
+
+void SettingsWindowController::stopKeyMonitor() { keyMonitor_.reset(); }
+
+bool SettingsWindowController::handle(const KeyEvent& event) {
+  if (!window_ || !window_->isKeyWindow()) return false;
+  // Exactly ⌘: ⌥⌘1 or ⇧⌘W belong to someone else. Caps Lock does not count.
+  if (chordModifiers(event.modifiers) != cmd_key) return false;
+  const std::string bare = text::lowercase(event.charactersIgnoringModifiers);
+  // ⌘Q reaches the application, which quits.
+  if (bare == "q") return false;
+  if (bare == "w") {
+    window_->performClose();
+    return true;
+  }
+  if (const auto number = decimal(bare); number && *number > 0) {
+    if (const auto tab = settingsTab(*number - 1)) {
+      window_->selectTab(*tab);
+      return true;
+    }
+  }
+  return false;
+}
+
+void SettingsWindowController::windowDidResize(WindowSize contentSize) {
+  // Nothing is shown for a refusal: the window keeps its size and the log
+  // has the line.
+  (void)adoptChange(d_.core, d_.core.store().set_settings_window(atLeastMinimum(contentSize)));
+}
+
+void SettingsWindowController::windowWillClose() { stopKeyMonitor(); }
+
+}  // namespace tavelin::app

@@ -1,0 +1,252 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "controllers/LoginItem.hpp"
+#include "controllers/MenuBarPanelModel.hpp"
+#include "controllers/PermissionController.hpp"
+#include "fakes/FakeBundle.hpp"
+#include "fakes/FakeDesktop.hpp"
+#include "fakes/FakeKeyMonitors.hpp"
+#include "fakes/FakeLoginService.hpp"
+#include "fakes/FakePermissionProbe.hpp"
+#include "fakes/LogRecorder.hpp"
+#include "fakes/TempCore.hpp"
+
+namespace tavelin::app {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using Item = MenuBarPanelModel::Item;
+using enum MenuBarPanelModel::Item;
+
+KeyEvent key(std::uint32_t keyCode, std::uint32_t modifiers = 0, std::string bare = "") {
+  return {keyCode, modifiers, bare, bare};
+}
+KeyEvent command(std::string bare, std::uint32_t modifiers = cmd_key) { return key(7, modifiers, std::move(bare)); }
+const KeyEvent kDown = key(125), kUp = key(126), kReturn = key(36), kSpace = key(49, 0, " "), kEnter = key(76),
+               kEscape = key(53);
+
+class FakePanelWindow final : public MenuBarPanelWindow {
+ public:
+  bool isKeyWindow() const override { return key; }
+  void close() override {
+    key = false;
+    ++closes;
+  }
+  bool key = true;
+  int closes = 0;
+};
+
+class MenuBarPanelTest : public ::testing::Test {
+ protected:
+  explicit MenuBarPanelTest(bool granted = true) {
+    if (granted) probe.grantAll("/Library/Application Support/com.apple.TCC/TCC.db");
+    permissionController = PermissionController::start({probe, desktop, bundle, clock});
+    loginItem = LoginItem::start(loginService, desktop);
+    panel = MenuBarPanelModel::make({.core = core,
+                                     .permissions = *permissionController,
+                                     .login = *loginItem,
+                                     .workspace = desktop,
+                                     .main = clock,
+                                     .keyMonitors = keys,
+                                     .showTypingWindow = [this] { did.push_back("typing window"); },
+                                     .showSettings =
+                                         [this](std::optional<SettingsTab> tab) {
+                                           did.push_back(tab ? "settings on " + std::string(settingsTabLabel(*tab))
+                                                             : "settings");
+                                         },
+                                     .terminate = [this] { did.push_back("quit"); }});
+    panel->setWindow(&window);
+    panel->startKeys();
+  }
+  std::optional<Item> highlighted() { return panel->state().value().highlighted; }
+  void clearHighlight() {
+    if (const auto item = highlighted()) panel->unhover(*item);
+  }
+
+  testing::TempCore temp;
+  Core& core = *temp.core;
+  testing::ManualClock& clock = temp.clock;
+  testing::FakePermissionProbe probe;
+  testing::FakeDesktop desktop;
+  testing::FakeBundle bundle;
+  testing::FakeLoginService loginService;
+  testing::FakeKeyMonitors keys;
+  testing::LogRecorder log;
+  FakePanelWindow window;
+  std::shared_ptr<PermissionController> permissionController;
+  std::shared_ptr<LoginItem> loginItem;
+  std::shared_ptr<MenuBarPanelModel> panel;
+  std::vector<std::string> did;
+};
+
+class BlockedMenuBarPanelTest : public MenuBarPanelTest {
+ protected:
+  BlockedMenuBarPanelTest() : MenuBarPanelTest(false) {}
+};
+
+TEST_F(MenuBarPanelTest, WithPermissionsGrantedThereIsNoGrantRow) {
+  EXPECT_THAT(panel->items(), ElementsAre(open, settings, about, login, quit));
+  EXPECT_EQ(panel->headerStatus(), Status::granted);
+  EXPECT_EQ(panel->headerTooltip(), "Accessibility and Input Monitoring are on");
+  EXPECT_EQ(panel->trayLabel(), "Tavelin");
+  EXPECT_EQ(panel->trailing(open), "⌥Space");
+  EXPECT_EQ(panel->trailing(settings), "⌘,");
+  EXPECT_EQ(panel->trailing(about), std::nullopt);
+  EXPECT_EQ(panel->accessibilityValue(login), "off");
+  EXPECT_EQ(panel->accessibilityValue(quit), std::nullopt);
+}
+
+TEST_F(BlockedMenuBarPanelTest, WithAPermissionMissingTheFirstRowGrantsIt) {
+  EXPECT_THAT(panel->items(), ElementsAre(permissions, open, settings, about, login, quit));
+  EXPECT_EQ(MenuBarPanelModel::title(panel->items()[0]), "Grant Permissions…");
+  EXPECT_EQ(panel->headerStatus(), Status::blocked);
+  EXPECT_EQ(panel->trayLabel(), "Tavelin, blocked");
+  EXPECT_TRUE(keys.press(kDown));
+  EXPECT_EQ(highlighted(), permissions);
+
+  // Granted meanwhile: the row goes, and the highlight on it counts as none.
+  probe.grantAll("/Library/Application Support/com.apple.TCC/TCC.db");
+  permissionController->refresh();
+  panel->move(+1);
+  EXPECT_EQ(highlighted(), open);
+}
+
+TEST_F(MenuBarPanelTest, MovingTheHighlightStopsAtEitherEnd) {
+  struct Case {
+    std::optional<Item> from;
+    int step;
+    Item to;
+  };
+  const Case cases[] = {
+      {std::nullopt, +1, open}, {std::nullopt, -1, quit}, {open, -1, open},   {open, +1, settings},
+      {quit, +1, quit},         {login, -1, about},        {login, +1, quit},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.from) + " by " + std::to_string(c.step));
+    if (c.from) {
+      panel->hover(*c.from);
+    } else {
+      clearHighlight();
+    }
+    panel->move(c.step);
+    EXPECT_EQ(highlighted(), c.to);
+  }
+}
+
+TEST_F(MenuBarPanelTest, TheKeyTable) {
+  struct Case {
+    const char* name;
+    std::optional<Item> before;
+    KeyEvent event;
+    bool handled;
+    std::optional<Item> after;
+    std::vector<std::string> did;  // once the main queue has turned
+    int closes;
+  };
+  const Case cases[] = {
+      {"down", open, kDown, true, settings, {}, 0},
+      {"up", settings, kUp, true, open, {}, 0},
+      {"Return with nothing highlighted", std::nullopt, kReturn, true, std::nullopt, {}, 0},
+      {"Return", about, kReturn, true, std::nullopt, {"settings on About"}, 1},
+      {"Space", open, kSpace, true, std::nullopt, {"typing window"}, 1},
+      {"keypad Enter", settings, kEnter, true, std::nullopt, {"settings"}, 1},
+      {"Escape", open, kEscape, true, std::nullopt, {}, 1},
+      {"⌘, with nothing highlighted", std::nullopt, command(","), true, std::nullopt, {"settings"}, 1},
+      {"⌘Q", std::nullopt, command("q"), true, std::nullopt, {"quit"}, 1},
+      {"⌘W", about, command("w"), true, std::nullopt, {}, 1},
+      {"⌘W with Caps Lock", about, command("w", cmd_key | alpha_lock), true, std::nullopt, {}, 1},
+      {"⇧⌘Q", open, command("q", cmd_key | shift_key), false, open, {}, 0},
+      {"⌥ down", open, key(125, option_key), false, open, {}, 0},
+      {"⌘X", open, command("x"), false, open, {}, 0},
+      {"a letter", open, key(0, 0, "a"), false, open, {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    did.clear();
+    window = FakePanelWindow{};
+    panel->startKeys();
+    if (c.before) {
+      panel->hover(*c.before);
+    } else {
+      clearHighlight();
+    }
+
+    EXPECT_EQ(keys.press(c.event), c.handled);
+    EXPECT_EQ(highlighted(), c.after);
+    EXPECT_THAT(did, IsEmpty());  // nothing before the panel is gone
+    clock.drain();
+    EXPECT_EQ(did, c.did);
+    EXPECT_EQ(window.closes, c.closes);
+  }
+}
+
+TEST_F(MenuBarPanelTest, KeysForAnotherWindowOrBeforeTheWindowIsKnownAreUntouched) {
+  panel->hover(open);
+  window.key = false;  // the typing window or the settings window has the keyboard
+  for (const KeyEvent& event : {kDown, kReturn, kEscape, command("q"), command(",")}) {
+    EXPECT_FALSE(keys.press(event));
+  }
+  window.key = true;
+  panel->setWindow(nullptr);
+  EXPECT_FALSE(keys.press(kDown));
+  clock.drain();
+  EXPECT_THAT(did, IsEmpty());
+  EXPECT_EQ(highlighted(), open);
+}
+
+TEST_F(MenuBarPanelTest, PerformingBringsTheApplicationForwardExceptToQuit) {
+  const std::pair<Item, const char*> cases[] = {
+      {permissions, "settings on Permission"}, {open, "typing window"}, {settings, "settings"},
+      {about, "settings on About"}, {quit, "quit"}};
+  for (const auto& [item, action] : cases) {
+    SCOPED_TRACE(action);
+    did.clear();
+    const int activationsBefore = desktop.selfActivations;
+    panel->perform(item);
+    clock.drain();
+    EXPECT_THAT(did, ElementsAre(action));
+    EXPECT_EQ(desktop.selfActivations, activationsBefore + (item == quit ? 0 : 1));
+    EXPECT_FALSE(panel->isMonitoringKeys());
+  }
+}
+
+TEST_F(MenuBarPanelTest, TheLoginRowShowsAFailureUntilALaterSuccess) {
+  loginService.refusal = "The login item could not be registered.";
+  panel->perform(login);
+  EXPECT_EQ(panel->state().value().loginProblem, "The login item could not be registered.");
+  EXPECT_EQ(window.closes, 0);
+  EXPECT_TRUE(panel->isMonitoringKeys());
+
+  loginService.refusal.reset();
+  panel->hover(login);
+  EXPECT_TRUE(keys.press(kReturn));
+  EXPECT_EQ(panel->state().value().loginProblem, std::nullopt);
+  EXPECT_TRUE(loginItem->enabled().value());
+  EXPECT_EQ(panel->accessibilityValue(login), "on");
+  EXPECT_EQ(window.closes, 0);
+  EXPECT_EQ(highlighted(), login);
+}
+
+TEST_F(MenuBarPanelTest, BecomingKeyClearsTheHighlightAndReadsTheSystemsLoginState) {
+  panel->hover(about);
+  loginService.current = LoginServiceStatus::enabled;  // changed in the system's settings
+  panel->windowDidBecomeKey();
+  EXPECT_EQ(highlighted(), std::nullopt);
+  EXPECT_TRUE(loginItem->enabled().value());
+}
+
+TEST_F(MenuBarPanelTest, LeavingARowClearsOnlyItsOwnHighlight) {
+  panel->hover(open);
+  panel->unhover(settings);
+  EXPECT_EQ(highlighted(), open);
+  panel->unhover(open);
+  EXPECT_EQ(highlighted(), std::nullopt);
+  panel->startKeys();
+  panel->startKeys();
+  EXPECT_EQ(keys.liveCount(), 1u);
+}
+
+}  // namespace
+}  // namespace tavelin::app

@@ -1,0 +1,162 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "controllers/settings/SettingsWindowController.hpp"
+#include "fakes/FakeDesktop.hpp"
+#include "fakes/FakeKeyMonitors.hpp"
+#include "fakes/FakeSettingsWindow.hpp"
+#include "fakes/LogRecorder.hpp"
+#include "fakes/TempCore.hpp"
+
+namespace tavelin::app {
+namespace {
+
+using ::testing::ElementsAre;
+using Line = testing::LogRecorder::Line;
+
+KeyEvent chord(std::uint32_t modifiers, std::string bare) { return {7, modifiers, bare, bare}; }
+
+class SettingsWindowTest : public ::testing::Test {
+ protected:
+  std::shared_ptr<SettingsWindowController> makeController() {
+    return SettingsWindowController::make({.core = core,
+                                           .workspace = desktop,
+                                           .keyMonitors = keys,
+                                           .windows = windows,
+                                           .hideTypingWindow = [this] { ++typingWindowHides; }});
+  }
+  testing::FakeSettingsWindow& window() { return *windows.last(); }
+
+  testing::TempCore temp;
+  Core& core = *temp.core;
+  testing::LogRecorder log;
+  testing::FakeDesktop desktop;
+  testing::FakeKeyMonitors keys;
+  testing::FakeSettingsWindows windows;
+  int typingWindowHides = 0;
+  std::shared_ptr<SettingsWindowController> controller = makeController();
+};
+
+TEST_F(SettingsWindowTest, TheFirstShowBuildsTheWindowOnceAndBringsItForward) {
+  EXPECT_FALSE(controller->isBuilt());
+  controller->show();
+  controller->show(SettingsTab::about);
+
+  ASSERT_EQ(windows.built.size(), 1u);
+  EXPECT_EQ(window().layout, (SettingsWindowLayout{"Tavelin Settings", {600, 500}, {520, 420}}));
+  EXPECT_EQ(window().centerings, 1);
+  EXPECT_TRUE(window().visible && window().key);
+  EXPECT_EQ(desktop.selfActivations, 2);
+  EXPECT_EQ(typingWindowHides, 2);
+  EXPECT_EQ(keys.liveCount(), 1u);  // one monitor however often it is shown
+}
+
+TEST_F(SettingsWindowTest, AStoredSizeBelowTheMinimumOpensAtTheMinimum) {
+  auto small = core.store().set_settings_window({400, 300});
+  ASSERT_TRUE(small);
+  core.adopt(*small);
+  controller->show();
+  EXPECT_EQ(window().layout.contentSize, (WindowSize{520, 420}));
+}
+
+TEST_F(SettingsWindowTest, AWindowThatCannotBeBuiltIsNotShown) {
+  windows.refuses = true;
+  controller->show(SettingsTab::general);
+  EXPECT_FALSE(controller->isBuilt());
+  EXPECT_EQ(keys.liveCount(), 0u);
+  EXPECT_EQ(desktop.selfActivations, 0);
+}
+
+TEST_F(SettingsWindowTest, TheTabSurvivesClosingAndAShowWithoutATabKeepsIt) {
+  controller->show();
+  EXPECT_EQ(controller->selectedTab(), SettingsTab::general);
+  window().selectTab(SettingsTab::terminal);  // the user picks Terminal
+  window().performClose();
+  EXPECT_FALSE(controller->isVisible());
+  EXPECT_EQ(keys.liveCount(), 0u);
+
+  controller->show();
+  EXPECT_EQ(controller->selectedTab(), SettingsTab::terminal);
+  controller->show(SettingsTab::permissions);
+  EXPECT_EQ(controller->selectedTab(), SettingsTab::permissions);
+  EXPECT_EQ(windows.built.size(), 1u);
+}
+
+TEST_F(SettingsWindowTest, KeyShortcutsWhileTheWindowHasTheKeyboard) {
+  struct Case {
+    const char* name;
+    KeyEvent event;
+    bool consumed;
+    std::optional<SettingsTab> tab;  // the tab afterwards
+  };
+  const Case cases[] = {
+      {"⌘1 selects General", chord(cmd_key, "1"), true, SettingsTab::general},
+      {"⌘3 selects Global", chord(cmd_key, "3"), true, SettingsTab::global},
+      {"⌘6 selects About", chord(cmd_key, "6"), true, SettingsTab::about},
+      {"⌘3 with Caps Lock", chord(cmd_key | alpha_lock, "3"), true, SettingsTab::global},
+      {"⌘0", chord(cmd_key, "0"), false, SettingsTab::sequences},
+      {"⌘7", chord(cmd_key, "7"), false, SettingsTab::sequences},
+      {"⌥⌘1", chord(cmd_key | option_key, "1"), false, SettingsTab::sequences},
+      {"⇧⌘1", chord(cmd_key | shift_key, "1"), false, SettingsTab::sequences},
+      {"⌃⌘1", chord(cmd_key | control_key, "1"), false, SettingsTab::sequences},
+      {"1 alone", chord(0, "1"), false, SettingsTab::sequences},
+      {"⌘Q", chord(cmd_key, "q"), false, SettingsTab::sequences},
+      {"⌘X", chord(cmd_key, "x"), false, SettingsTab::sequences},
+  };
+  controller->show();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    window().selectTab(SettingsTab::sequences);
+    EXPECT_EQ(keys.press(c.event), c.consumed);
+    EXPECT_EQ(controller->selectedTab(), c.tab);
+    EXPECT_TRUE(window().visible);
+  }
+
+  // ⌘W closes as the close button does, upper case too.
+  EXPECT_TRUE(keys.press(chord(cmd_key, "W")));
+  EXPECT_FALSE(window().visible);
+  EXPECT_FALSE(controller->isMonitoringKeys());
+  EXPECT_EQ(keys.liveCount(), 0u);
+}
+
+TEST_F(SettingsWindowTest, KeysForAnotherWindowPassThrough) {
+  controller->show();
+  window().key = false;  // the typing window or the panel has the keyboard
+  EXPECT_FALSE(keys.press(chord(cmd_key, "w")));
+  EXPECT_FALSE(keys.press(chord(cmd_key, "3")));
+  EXPECT_TRUE(window().visible);
+  EXPECT_EQ(controller->selectedTab(), SettingsTab::general);
+}
+
+TEST_F(SettingsWindowTest, EveryResizeIsSavedRaisedToTheMinimum) {
+  controller->show();
+  window().resize({800, 610});
+  EXPECT_EQ(core.settings().settings_window, (WindowSize{800, 610}));
+  window().resize({400, 300});
+  EXPECT_EQ(core.settings().settings_window, (WindowSize{520, 420}));
+  EXPECT_EQ(core.store().settings().settings_window, (WindowSize{520, 420}));
+}
+
+TEST_F(SettingsWindowTest, ARefusedResizeIsLoggedAndChangesNothing) {
+  controller->show();
+  std::filesystem::create_directory(temp.path.string() + ".tmp");  // the save cannot write its temporary file
+  const std::string refusal = core.store().set_settings_window({900, 700}).error().message;
+  log.clear();
+
+  window().resize({900, 700});
+  EXPECT_EQ(core.settings().settings_window, (WindowSize{600, 500}));
+  EXPECT_THAT(log.lines(), ElementsAre(Line{LogLevel::Default, "Config change refused: " + refusal}));
+}
+
+TEST(SettingsTabTest, RawValuesOutsideZeroToFiveGiveNoTab) {
+  EXPECT_EQ(settingsTab(-1), std::nullopt);
+  EXPECT_EQ(settingsTab(6), std::nullopt);
+  for (const SettingsTab tab : allSettingsTabs) EXPECT_EQ(settingsTab(rawValue(tab)), tab);
+  EXPECT_EQ(settingsTabLabel(SettingsTab::global), "Global");
+  EXPECT_EQ(settingsTabLabel(SettingsTab::permissions), "Permission");
+}
+
+}  // namespace
+}  // namespace tavelin::app
