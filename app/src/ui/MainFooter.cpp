@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "ui/House.hpp"
+#include "ui/HouseAccessibility.hpp"
 
 namespace tavelin::app {
 namespace {
@@ -18,6 +19,16 @@ constexpr int kDot = 7;
 
 MainFooter::MainFooter(QWidget* parent) : QWidget(parent) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  HouseAccessibility::setRole(*this, QAccessible::StatusBar);
+}
+
+QString MainFooter::accessibleItemName(int index) const {
+  if (index == 0) {
+    const std::string_view word = statusWord(status_);
+    return QString::fromUtf8(word.data(), static_cast<qsizetype>(word.size()));
+  }
+  if (index == 1 && !message_.isEmpty()) return message_;
+  return QString::number(count_);
 }
 
 void MainFooter::setState(Status status, const QString& message, int count) {
@@ -26,6 +37,7 @@ void MainFooter::setState(Status status, const QString& message, int count) {
   message_ = message;
   count_ = count;
   update();
+  HouseAccessibility::itemsChanged(*this);
 }
 
 // The rule along the top is the divider above the footer.

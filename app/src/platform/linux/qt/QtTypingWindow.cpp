@@ -10,7 +10,9 @@
 #include <QWindow>
 #include <cmath>
 
+#include "platform/linux/qt/XcbCompositing.hpp"
 #include "platform/linux/qt/XcbWindowRequests.hpp"
+#include "ui/WindowChrome.hpp"
 
 namespace tavelin::app {
 namespace {
@@ -34,6 +36,12 @@ QtTypingWindow::QtTypingWindow(QWidget* view, WindowSize contentSize, const Typi
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(view);
+  if (style.borderless && style.cornerRadius > 0) {
+    // An ARGB window, so a compositing manager can show the soft corners and
+    // the shadow; without one the window's shape does the corners.
+    setAttribute(Qt::WA_TranslucentBackground);
+    chrome_ = new WindowChrome(*view, style.cornerRadius);
+  }
   setContentSize(contentSize);
   // Each showing maps the window afresh, and the window manager puts a newly
   // mapped window on the workspace in view: the window follows the user to
@@ -46,13 +54,42 @@ QtTypingWindow::QtTypingWindow(QWidget* view, WindowSize contentSize, const Typi
   // in the window behind.
   create();
   windowHandle()->installEventFilter(this);
+  applyChrome(XcbCompositing::managerRunning());
+}
+
+void QtTypingWindow::applyChrome(bool composited) {
+  if (!chrome_) return;
+  composited_ = composited;
+  chrome_->setComposited(composited);
+  // The content stays where it was placed; the room grows or shrinks around it.
+  const QMargins before = layout()->contentsMargins();
+  const QMargins after = composited ? WindowChrome::shadowMargins() : QMargins();
+  layout()->setContentsMargins(after);
+  setContentSize(contentSize_);
+  if (before != after) move(pos() + QPoint(before.left() - after.left(), before.top() - after.top()));
+  updateShape();
+}
+
+void QtTypingWindow::updateShape() {
+  if (!chrome_ || composited_) {
+    clearMask();
+    return;
+  }
+  QPainterPath outline;
+  outline.addRoundedRect(QRectF(rect()), style_.cornerRadius, style_.cornerRadius);
+  setMask(QRegion(outline.toFillPolygon().toPolygon()));
 }
 
 QtTypingWindow::~QtTypingWindow() = default;
 
 bool QtTypingWindow::isVisible() const { return QWidget::isVisible(); }
 
-void QtTypingWindow::setContentSize(WindowSize size) { setFixedSize(pixels(size.width), pixels(size.height)); }
+// The window is the content and the room its shadow takes, if any.
+void QtTypingWindow::setContentSize(WindowSize size) {
+  contentSize_ = size;
+  const QMargins room = layout()->contentsMargins();
+  setFixedSize(pixels(size.width) + room.left() + room.right(), pixels(size.height) + room.top() + room.bottom());
+}
 
 void QtTypingWindow::center() {
   QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
@@ -62,6 +99,7 @@ void QtTypingWindow::center() {
 }
 
 void QtTypingWindow::makeKeyAndOrderFront() {
+  if (!QWidget::isVisible()) applyChrome(XcbCompositing::managerRunning());
   activationPending_ = true;
   show();
   raise();
@@ -112,10 +150,7 @@ void QtTypingWindow::closeEvent(QCloseEvent* event) {
 
 void QtTypingWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (!style_.borderless || style_.cornerRadius <= 0) return;
-  QPainterPath outline;
-  outline.addRoundedRect(QRectF(rect()), style_.cornerRadius, style_.cornerRadius);
-  setMask(QRegion(outline.toFillPolygon().toPolygon()));
+  updateShape();
 }
 
 void QtTypingWindow::mousePressEvent(QMouseEvent* event) {

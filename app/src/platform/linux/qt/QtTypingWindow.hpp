@@ -7,6 +7,8 @@
 
 namespace tavelin::app {
 
+class WindowChrome;
+
 // The typing window on Qt: a frameless tool window above the others, with
 // the view as its only content. It carries out what the controller asks and
 // reports losing the keyboard; it decides nothing itself. Main thread only.
@@ -24,6 +26,12 @@ class QtTypingWindow final : public QWidget, public TypingWindow {
 
   static constexpr const char* kTitle = "Tavelin";
 
+  // A borderless window's edge: a shadow and soft corners when a compositing
+  // manager runs, its shape and a line edge when none does. Looked up again
+  // each time the window is shown.
+  void applyChrome(bool composited);
+  bool composited() const { return composited_; }
+
  protected:
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -33,9 +41,13 @@ class QtTypingWindow final : public QWidget, public TypingWindow {
 
  private:
   void requestActivation();
+  void updateShape();
 
   TypingWindowStyle style_;
   TypingWindowEvents events_;
+  WindowSize contentSize_{};
+  WindowChrome* chrome_ = nullptr;  // owned by the view
+  bool composited_ = false;
   bool wasActive_ = false;         // had the keys since it was last shown
   bool activationPending_ = false;  // shown, waiting to be mapped to ask for the keys
 };
