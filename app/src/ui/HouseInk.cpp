@@ -8,10 +8,16 @@ namespace tavelin::app {
 
 HouseInk::HouseInk(QWidget& widget, Ink ink) : QObject(&widget), ink_(ink) {}
 
-void HouseInk::follow(QWidget& widget, Ink ink) {
+HouseInk* HouseInk::follow(QWidget& widget, Ink ink) {
   auto* follower = new HouseInk(widget, ink);
   widget.installEventFilter(follower);
   follower->apply(widget);
+  return follower;
+}
+
+void HouseInk::setInk(Ink ink) {
+  ink_ = ink;
+  apply(*static_cast<QWidget*>(parent()));
 }
 
 void HouseInk::apply(QWidget& widget) const {

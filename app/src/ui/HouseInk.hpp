@@ -16,8 +16,9 @@ class HouseInk final : public QObject {
  public:
   using Ink = QColor House::Surface::*;
 
-  // Once per widget.
-  static void follow(QWidget& widget, Ink ink);
+  // Once per widget; the returned follower can change the ink later.
+  static HouseInk* follow(QWidget& widget, Ink ink);
+  void setInk(Ink ink);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
