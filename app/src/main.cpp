@@ -49,6 +49,7 @@
 #include "runtime/Log.hpp"
 #include "ui/Appearance.hpp"
 #include "ui/House.hpp"
+#include "ui/HouseStyle.hpp"
 #include "ui/TrayIcon.hpp"
 
 using namespace tavelin;
@@ -130,6 +131,7 @@ int main(int argc, char** argv) {
   const int screenNumber = displayScreen();
 
   House::registerFonts();
+  QApplication::setStyle(new HouseStyle);
   QApplication::setWindowIcon(TrayIcon::mark());
 
   // The platform: Qt's loop and windows, the real desktop on Qt's connection.

@@ -31,10 +31,11 @@ QString Colophon::lineText(const std::optional<QString>& version) {
 
 Colophon::Colophon(std::optional<QString> version, std::function<void(const std::string&)> openURL, QWidget* parent)
     : LinkButton(parent) {
+  // Before anything that announces a change, which would fix the element's kind.
+  HouseAccessibility::setRole(*this, QAccessible::Link);
   setText(lineText(version));
   setFont(House::system(11));
   setToolTip(QString::fromUtf8(brand::kMakerDomain));
-  HouseAccessibility::setRole(*this, QAccessible::Link);
   const QString maker = QString::fromUtf8(brand::kMakerName);
   setAccessibleName(version ? maker + QStringLiteral(", version ") + *version : maker);
   QObject::connect(this, &QAbstractButton::clicked, this, [openURL = std::move(openURL)] {

@@ -12,6 +12,9 @@ namespace tavelin::app {
 
 FactRow::FactRow(const QString& key, QWidget* value, QWidget* trailing, bool pressable, QWidget* parent)
     : QAbstractButton(parent), key_(new QLabel(key, this)), value_(value), pressable_(pressable) {
+  // A display, not a control: its children are what assistive technology
+  // reads. Set before anything announces a change, which would fix the kind.
+  if (!pressable_) HouseAccessibility::setRole(*this, QAccessible::Row);
   setText(key);
   key_->setFont(House::system(11));
   key_->setFixedWidth(kKeyWidth);
@@ -28,9 +31,7 @@ FactRow::FactRow(const QString& key, QWidget* value, QWidget* trailing, bool pre
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
   } else {
-    // A display, not a control: its children are what assistive technology reads.
     setFocusPolicy(Qt::NoFocus);
-    HouseAccessibility::setRole(*this, QAccessible::Row);
     setAccessibleName(key);
   }
 }

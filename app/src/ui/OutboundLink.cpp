@@ -17,10 +17,11 @@ constexpr int kGap = 4;
 OutboundLink::OutboundLink(const QString& title, std::string url, std::function<void(const std::string&)> openURL,
                            QWidget* parent)
     : LinkButton(parent), url_(std::move(url)) {
+  // Before anything that announces a change, which would fix the element's kind.
+  HouseAccessibility::setRole(*this, QAccessible::Link);
   setText(title);
   setFont(House::system(11));
   setToolTip(QString::fromStdString(url_));
-  HouseAccessibility::setRole(*this, QAccessible::Link);
   setAccessibleName(title);
   QObject::connect(this, &QAbstractButton::clicked, this, [this, openURL = std::move(openURL)] {
     if (openURL) openURL(url_);
