@@ -161,6 +161,10 @@ void CandidateList::paintEvent(QPaintEvent*) {
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     const CandidateRow& row = rows_[i];
     const QRect cell = rects[i];
+    // A key list too long for its cell is cut there rather than drawn over
+    // the next one.
+    painter.save();
+    painter.setClipRect(cell);
     switch (viewType_) {
       case ViewType::Compact: {
         const QPoint cap(cell.left() + kCompactCellPaddingX, cell.top() + kCompactCellPaddingY);
@@ -223,6 +227,7 @@ void CandidateList::paintEvent(QPaintEvent*) {
         break;
       }
     }
+    painter.restore();
   }
 }
 

@@ -12,7 +12,7 @@
 namespace tavelin::app {
 namespace {
 
-constexpr int kSign = 12;
+constexpr int kSign = 14;
 constexpr int kGap = 5;
 
 // Read once per run.

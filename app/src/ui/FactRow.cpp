@@ -58,7 +58,8 @@ void FactRow::paintEvent(QPaintEvent*) {
     painter.setBrush(s.hover);
     painter.drawRoundedRect(QRectF(rect()).adjusted(3, 2, -3, -2), 6, 6);
   }
-  if (hasFocus()) {
+  // A ring only for focus that came from the keyboard.
+  if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
     painter.setPen(QPen(s.amberText, 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(rect()).adjusted(3, 2, -3, -2), 6, 6);

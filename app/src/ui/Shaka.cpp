@@ -22,12 +22,10 @@ QPainterPath Shaka::shape(const QRectF& box) {
   // Drawn on a 16 × 16 grid, then fitted to the box.
   QPainterPath hand;
   hand.setFillRule(Qt::WindingFill);
-  hand.addRoundedRect(QRectF(4.5, 6.5, 7.5, 7), 2.6, 2.6);      // the palm and the curled fingers
-  hand.addRoundedRect(QRectF(5.0, 5.2, 2.3, 2.6), 1.1, 1.1);     // knuckles
-  hand.addRoundedRect(QRectF(7.1, 5.0, 2.3, 2.8), 1.1, 1.1);
-  hand.addRoundedRect(QRectF(9.2, 5.2, 2.3, 2.6), 1.1, 1.1);
-  hand = hand.united(finger({5.4, 10.5}, 5.6, 2.5, -58));        // the thumb, out to the left
-  hand = hand.united(finger({10.8, 8.2}, 6.2, 2.3, 32));         // the little finger, up to the right
+  hand.addRoundedRect(QRectF(4.6, 7.2, 7.6, 7.0), 2.6, 2.6);  // the palm round the curled fingers
+  for (const double x : {7.6, 9.5, 11.2}) hand.addEllipse(QPointF(x, 7.6), 1.25, 1.25);  // their knuckles
+  hand = hand.united(finger({6.0, 9.5}, 7.0, 2.8, -28));  // the thumb, up and out to the left
+  hand = hand.united(finger({11.2, 11.6}, 4.6, 2.5, 72));  // the little finger, out to the right
   hand = hand.simplified();
   const double side = std::min(box.width(), box.height());
   QTransform fit;

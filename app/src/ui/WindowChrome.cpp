@@ -51,13 +51,12 @@ WindowChrome::WindowChrome(QWidget& view, double cornerRadius) : QGraphicsEffect
 void WindowChrome::setComposited(bool composited) {
   if (composited == composited_) return;
   composited_ = composited;
-  updateBoundingRect();
   update();
 }
 
-QRectF WindowChrome::boundingRectFor(const QRectF& rect) const {
-  if (!composited_) return rect;
-  return rect.adjusted(-kShadowRoom, -kShadowRoom, kShadowRoom, kShadowRoom + kShadowOffsetY);
+void WindowChrome::paintShadow(QPainter& painter, const QRect& content) {
+  painter.drawImage(content.topLeft() - QPoint(kShadowRoom, kShadowRoom - kShadowOffsetY),
+                    shadow(content.size(), House::isDark(view_.palette())));
 }
 
 const QImage& WindowChrome::shadow(QSize content, bool dark) {
@@ -88,10 +87,6 @@ void WindowChrome::draw(QPainter* painter) {
   const House::Surface s = House::surface(view_.palette());
 
   painter->save();
-  if (composited_) {
-    painter->drawImage(offset - QPoint(kShadowRoom, kShadowRoom - kShadowOffsetY),
-                       shadow(size, House::isDark(view_.palette())));
-  }
 
   // The canvas in the rounded outline, then the content over it where the
   // outline is: the corners keep their anti-aliased edge.

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
 #include <QScreen>
@@ -151,6 +152,12 @@ void QtTypingWindow::closeEvent(QCloseEvent* event) {
 void QtTypingWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   updateShape();
+}
+
+void QtTypingWindow::paintEvent(QPaintEvent*) {
+  if (!chrome_ || !composited_) return;
+  QPainter painter(this);
+  chrome_->paintShadow(painter, rect().marginsRemoved(layout()->contentsMargins()));
 }
 
 void QtTypingWindow::mousePressEvent(QMouseEvent* event) {
