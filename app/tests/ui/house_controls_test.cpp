@@ -33,6 +33,14 @@ QColor centre(QWidget& widget) {
   return image.pixelColor(image.width() / 2, 3);
 }
 
+TEST(House, MonoTakesTheBoldFaceFromSemiboldUp) {
+  EXPECT_FALSE(House::mono(12, QFont::Medium).bold());
+  EXPECT_TRUE(House::mono(12, QFont::DemiBold).bold());
+  EXPECT_TRUE(House::mono(12, QFont::Black).bold());
+  EXPECT_EQ(House::surface(true).mark, House::amber500());
+  EXPECT_EQ(House::surface(false).mark, House::onAmber());
+}
+
 TEST(HouseStyle, DrawsPrimarySecondaryAndQuietButtonsApart) {
   QWidget window;
   window.setPalette(housePalette(true));
