@@ -114,9 +114,8 @@ void paintButton(const QStyleOptionButton& option, QPainter* painter, const QWid
       ink = on && enabled ? s.text : s.dim;
       break;
   }
-  if (option.state.testFlag(QStyle::State_HasFocus) && option.state.testFlag(QStyle::State_KeyboardFocusChange) &&
-      look != HouseStyle::Look::segment) {
-    ring(painter, inside(option.rect, 2), 8, s.amberText);
+  if (option.state.testFlag(QStyle::State_HasFocus) && option.state.testFlag(QStyle::State_KeyboardFocusChange)) {
+    ring(painter, inside(option.rect, 2), look == HouseStyle::Look::segment ? 6 : 8, s.amberText);
   }
 
   QFont font = widget ? widget->font() : painter->font();

@@ -7,7 +7,8 @@ namespace tavelin::app {
 LinkButton::LinkButton(QWidget* parent) : QAbstractButton(parent) {
   setAttribute(Qt::WA_Hover);
   setCursor(Qt::PointingHandCursor);
-  setFocusPolicy(Qt::StrongFocus);
+  // Reached with Tab; a click does not leave it looking hovered.
+  setFocusPolicy(Qt::TabFocus);
 }
 
 QColor LinkButton::ink() const {

@@ -5,6 +5,7 @@
 
 #include "ui/House.hpp"
 #include "ui/HouseAccessibility.hpp"
+#include "ui/StatusLabel.hpp"
 
 namespace tavelin::app {
 namespace {
@@ -13,7 +14,6 @@ constexpr int kPaddingX = 16;
 constexpr int kPaddingY = 8;
 constexpr int kSpacing = 10;
 constexpr int kRowHeight = 15;
-constexpr int kDot = 7;
 
 }  // namespace
 
@@ -50,7 +50,6 @@ void MainFooter::paintEvent(QPaintEvent*) {
   painter.fillRect(QRect(0, 0, width(), 1), s.line);
 
   const QRect row(kPaddingX, 1 + kPaddingY, width() - 2 * kPaddingX, height() - 1 - 2 * kPaddingY);
-  const QColor ink = House::statusColor(status_, s);
   const QFont mono = House::mono(11);
 
   // The count, right-aligned; the status on the left; the message between.
@@ -60,22 +59,10 @@ void MainFooter::paintEvent(QPaintEvent*) {
   painter.setPen(s.dim);
   painter.drawText(row, Qt::AlignRight | Qt::AlignVCenter, count);
 
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(ink);
-  painter.drawEllipse(QRectF(row.left(), row.center().y() - kDot / 2.0 + 0.5, kDot, kDot));
-  painter.restore();
-
-  const QString word = QString::fromUtf8(statusWord(status_).data(), static_cast<qsizetype>(statusWord(status_).size()));
-  const int wordLeft = row.left() + kDot + 6;
-  const int wordWidth = QFontMetrics(mono).horizontalAdvance(word);
-  painter.setPen(ink);
-  painter.drawText(QRect(wordLeft, row.top(), wordWidth + 1, row.height()), Qt::AlignLeft | Qt::AlignVCenter, word);
-
+  const int statusWidth = StatusLabel::paint(painter, row, status_, s);
   if (!message_.isEmpty()) {
     const QFont font = House::system(11);
-    const int left = wordLeft + wordWidth + kSpacing;
+    const int left = row.left() + statusWidth + kSpacing;
     const int available = row.right() + 1 - countWidth - 8 - left;
     if (available > 0) {
       painter.setFont(font);

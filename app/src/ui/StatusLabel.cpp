@@ -33,16 +33,28 @@ QSize StatusLabel::sizeHint() const {
   return {kDot + kGap + metrics.horizontalAdvance(text()) + 1, std::max(kDot, metrics.height())};
 }
 
-void StatusLabel::paintEvent(QPaintEvent*) {
-  const QColor ink = House::statusColor(status_, House::surface(palette()));
-  QPainter painter(this);
+int StatusLabel::paint(QPainter& painter, const QRect& row, Status status, const House::Surface& surface) {
+  const QColor ink = House::statusColor(status, surface);
+  const std::string_view word = statusWord(status);
+  const QString text = QString::fromUtf8(word.data(), static_cast<qsizetype>(word.size()));
+  const QFont font = House::mono(11);
+  const int textWidth = QFontMetrics(font).horizontalAdvance(text);
+  painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(Qt::NoPen);
   painter.setBrush(ink);
-  painter.drawEllipse(QRectF(0, (height() - kDot) / 2.0, kDot, kDot));
+  painter.drawEllipse(QRectF(row.left(), row.top() + (row.height() - kDot) / 2.0, kDot, kDot));
   painter.setPen(ink);
-  painter.setFont(font());
-  painter.drawText(rect().adjusted(kDot + kGap, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
+  painter.setFont(font);
+  painter.drawText(QRect(row.left() + kDot + kGap, row.top(), textWidth + 1, row.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   text);
+  painter.restore();
+  return kDot + kGap + textWidth;
+}
+
+void StatusLabel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  paint(painter, rect(), status_, House::surface(palette()));
 }
 
 }  // namespace tavelin::app

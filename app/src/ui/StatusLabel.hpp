@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "runtime/Status.hpp"
+#include "ui/House.hpp"
 
 namespace tavelin::app {
 
@@ -18,6 +19,10 @@ class StatusLabel final : public QWidget {
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
+
+  // Draws the look at the left of `row`, centred vertically; returns the
+  // width it took. Views that paint their own rows use it.
+  static int paint(QPainter& painter, const QRect& row, Status status, const House::Surface& surface);
 
   static constexpr int kDot = 7;
   static constexpr int kGap = 6;
