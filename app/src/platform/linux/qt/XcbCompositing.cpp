@@ -20,7 +20,11 @@ bool XcbCompositing::managerRunning() {
   int display = 0;
   if (xcb_parse_display(nullptr, &host, &display, &screen) == 0) screen = 0;
   std::free(host);
+  return managerRunning(connection, screen);
+}
 
+bool XcbCompositing::managerRunning(xcb_connection_t* connection, int screen) {
+  if (connection == nullptr || xcb_connection_has_error(connection)) return false;
   const std::string name = "_NET_WM_CM_S" + std::to_string(screen);
   const xcb_intern_atom_cookie_t atomCookie =
       xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(name.size()), name.c_str());
