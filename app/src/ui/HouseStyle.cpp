@@ -174,8 +174,6 @@ void HouseStyle::polish(QWidget* widget) {
   }
 }
 
-void HouseStyle::unpolish(QWidget* widget) { QProxyStyle::unpolish(widget); }
-
 void HouseStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                const QWidget* widget) const {
   const House::Surface s = House::surface(option->palette);
@@ -326,16 +324,6 @@ int HouseStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, cons
     default: break;
   }
   return QProxyStyle::pixelMetric(metric, option, widget);
-}
-
-int HouseStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                          QStyleHintReturn* returnData) const {
-  switch (hint) {
-    case SH_ScrollBar_Transient: return 0;
-    case SH_ScrollView_FrameOnlyAroundContents: return 0;
-    default: break;
-  }
-  return QProxyStyle::styleHint(hint, option, widget, returnData);
 }
 
 }  // namespace tavelin::app

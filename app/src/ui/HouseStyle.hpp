@@ -30,8 +30,6 @@ class HouseStyle final : public QProxyStyle {
 
   void polish(QWidget* widget) override;
   using QProxyStyle::polish;
-  void unpolish(QWidget* widget) override;
-  using QProxyStyle::unpolish;
 
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
@@ -46,8 +44,6 @@ class HouseStyle final : public QProxyStyle {
                          const QWidget* widget = nullptr) const override;
   int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
                   const QWidget* widget = nullptr) const override;
-  int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
-                QStyleHintReturn* returnData = nullptr) const override;
 };
 
 }  // namespace tavelin::app
