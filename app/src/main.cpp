@@ -34,6 +34,7 @@
 #include "platform/linux/qt/QtMainQueue.hpp"
 #include "platform/linux/qt/SingleInstance.hpp"
 #include "platform/linux/qt/TerminationSignals.hpp"
+#include "platform/linux/qt/XcbCompositing.hpp"
 #include "platform/linux/qt/XcbDisplay.hpp"
 #include "platform/linux/qt/XcbEventFeed.hpp"
 #include "platform/linux/qt/XcbKeyTranslator.hpp"
@@ -48,6 +49,7 @@
 #include "ui/Appearance.hpp"
 #include "ui/House.hpp"
 #include "ui/QtTypingWindowFactory.hpp"
+#include "ui/HouseStyle.hpp"
 #include "ui/TrayIcon.hpp"
 
 using namespace tavelin;
@@ -81,6 +83,7 @@ int main(int argc, char** argv) {
   const int screenNumber = display->screenNumber;
 
   House::registerFonts();
+  QApplication::setStyle(new HouseStyle);
   QApplication::setWindowIcon(TrayIcon::mark());
 
   // The platform: Qt's loop and windows, the real desktop on Qt's connection.
@@ -140,9 +143,10 @@ int main(int argc, char** argv) {
 
   // The typing window.
   QtKeyMonitors keyMonitors([&keys](const QKeyEvent& event) { return keys.translate(event); });
-  QtTypingWindowFactory windows(*core, {&quit}, [](std::uint64_t window) {
-    XcbWindowRequests::activate(static_cast<std::uint32_t>(window));
-  });
+  QtTypingWindowFactory windows(
+      *core, {&quit},
+      {.activate = [](std::uint64_t window) { XcbWindowRequests::activate(static_cast<std::uint32_t>(window)); },
+       .compositing = [] { return XcbCompositing::managerRunning(); }});
   const auto typingWindow = MainWindowController::make(
       {*core, workspace, main, keyMonitors, windows, run, showSettings, &screens});
   QAction open(QStringLiteral("Open Tavelin"));

@@ -7,6 +7,8 @@
 #include <algorithm>
 
 #include "ui/House.hpp"
+#include "ui/HouseAccessibility.hpp"
+#include "ui/HouseRow.hpp"
 #include "ui/KeyCap.hpp"
 
 namespace tavelin::app {
@@ -50,6 +52,7 @@ CandidateList::CandidateList(QWidget* parent) : QWidget(parent) {
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   policy.setHeightForWidth(true);
   setSizePolicy(policy);
+  HouseAccessibility::setRole(*this, QAccessible::List);
 }
 
 void CandidateList::setState(std::vector<CandidateRow> rows, ViewType viewType, QString emptyText) {
@@ -59,6 +62,7 @@ void CandidateList::setState(std::vector<CandidateRow> rows, ViewType viewType, 
   emptyText_ = std::move(emptyText);
   updateGeometry();
   update();
+  HouseAccessibility::itemsChanged(*this);
 }
 
 int CandidateList::columnCount(int width, int columnWidth) {
@@ -116,7 +120,7 @@ std::vector<QRect> CandidateList::cells(int width) const {
     case ViewType::List: {
       const int height = 2 * kListPaddingY + lineHeight(House::system(12)) + 2 + lineHeight(House::mono(10));
       for (std::size_t i = 0; i < rows_.size(); ++i) {
-        out.emplace_back(0, static_cast<int>(i) * (height + 1), width, height);
+        out.emplace_back(0, static_cast<int>(i) * height, width, height);
       }
       break;
     }
@@ -157,6 +161,10 @@ void CandidateList::paintEvent(QPaintEvent*) {
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     const CandidateRow& row = rows_[i];
     const QRect cell = rects[i];
+    // A key list too long for its cell is cut there rather than drawn over
+    // the next one.
+    painter.save();
+    painter.setClipRect(cell);
     switch (viewType_) {
       case ViewType::Compact: {
         const QPoint cap(cell.left() + kCompactCellPaddingX, cell.top() + kCompactCellPaddingY);
@@ -177,15 +185,18 @@ void CandidateList::paintEvent(QPaintEvent*) {
         painter.fillPath(card, s.card);
         painter.restore();
         const QRect inner = cell.adjusted(kCardPadding, kCardPadding, -kCardPadding, -kCardPadding);
-        KeyCap::paint(painter, inner.topLeft(), row.keys, s);
         const int textLeft = inner.left() + KeyCap::width(row.keys) + kCardGap;
         const int textWidth = std::max(1, inner.right() + 1 - textLeft);
-        painter.setFont(description);
-        painter.setPen(s.text);
         const int lh = lineHeight(description);
         const QStringList lines = twoLines(row.description, description, textWidth);
-        // One line sits level with the key cells; two start at the top.
-        int y = lines.size() == 1 ? inner.top() + (KeyCap::kCell - lh) / 2 : inner.top();
+        // The key cells and the description are centred on each other: one
+        // line sits level with the cells, the cells sit level with two.
+        const int textHeight = static_cast<int>(lines.size()) * lh;
+        const int rowHeight = std::max(KeyCap::kCell, textHeight);
+        KeyCap::paint(painter, QPoint(inner.left(), inner.top() + (rowHeight - KeyCap::kCell) / 2), row.keys, s);
+        painter.setFont(description);
+        painter.setPen(s.text);
+        int y = inner.top() + (rowHeight - textHeight) / 2;
         for (const QString& line : lines) {
           painter.drawText(QRect(textLeft, y, textWidth, lh), Qt::AlignLeft | Qt::AlignVCenter, line);
           y += lh;
@@ -198,8 +209,7 @@ void CandidateList::paintEvent(QPaintEvent*) {
         break;
       }
       case ViewType::List: {
-        painter.fillRect(cell, s.card);
-        painter.fillRect(QRect(cell.left(), cell.bottom() + 1, cell.width(), 1), s.line);
+        HouseRow::paint(painter, cell, palette(), false, false, true);
         const QPoint cap(cell.left() + kListPaddingX, cell.top() + (cell.height() - KeyCap::kCell) / 2);
         KeyCap::paint(painter, cap, row.keys, s);
         const int textLeft = cap.x() + KeyCap::width(row.keys) + kListSpacing;
@@ -217,7 +227,29 @@ void CandidateList::paintEvent(QPaintEvent*) {
         break;
       }
     }
+    painter.restore();
   }
+}
+
+int CandidateList::accessibleItemCount() const { return rows_.empty() ? 1 : static_cast<int>(rows_.size()); }
+
+QAccessible::Role CandidateList::accessibleItemRole(int) const {
+  return rows_.empty() ? QAccessible::StaticText : QAccessible::ListItem;
+}
+
+QString CandidateList::accessibleItemName(int index) const {
+  if (rows_.empty()) return emptyText_;
+  const CandidateRow& row = rows_[static_cast<std::size_t>(index)];
+  return row.keys + QStringLiteral(" · ") + row.description;
+}
+
+QString CandidateList::accessibleItemDescription(int index) const {
+  return rows_.empty() ? QString() : rows_[static_cast<std::size_t>(index)].summary;
+}
+
+QRect CandidateList::accessibleItemRect(int index) const {
+  if (rows_.empty()) return rect();
+  return cells(width())[static_cast<std::size_t>(index)];
 }
 
 }  // namespace tavelin::app

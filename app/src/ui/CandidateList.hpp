@@ -7,6 +7,8 @@
 
 #include <tavelin/config.hpp>
 
+#include "ui/AccessibleItems.hpp"
+
 namespace tavelin::app {
 
 // One reachable sequence as the list shows it.
@@ -21,7 +23,7 @@ struct CandidateRow {
 // The typing window's list area: the reachable sequences in the chosen
 // layout, or one sentence when there are none. Taller than its viewport when
 // the rows need it; the scroll area around it scrolls.
-class CandidateList final : public QWidget {
+class CandidateList final : public QWidget, public AccessibleItems {
  public:
   static constexpr int kGridColumnWidth = 230;
   static constexpr int kCompactColumnWidth = 190;
@@ -45,6 +47,13 @@ class CandidateList final : public QWidget {
 
   // Each row's cell for a list area `width` wide, in the order of the rows.
   std::vector<QRect> cells(int width) const;
+
+  // One item per row (what to type, then its name), or the sentence.
+  int accessibleItemCount() const override;
+  QAccessible::Role accessibleItemRole(int index) const override;
+  QString accessibleItemName(int index) const override;
+  QString accessibleItemDescription(int index) const override;
+  QRect accessibleItemRect(int index) const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -46,6 +46,8 @@ QFont House::mono(int pixelSize, bool bold) {
   return font;
 }
 
+QFont House::mono(int pixelSize, QFont::Weight weight) { return mono(pixelSize, isBoldWeight(weight)); }
+
 QFont House::system(int pixelSize, QFont::Weight weight) {
   QFont font = QApplication::font();
   font.setPixelSize(pixelSize);
@@ -56,15 +58,15 @@ QFont House::system(int pixelSize, QFont::Weight weight) {
 House::Surface House::surface(bool dark) {
   if (dark) {
     return {rgb(0x17130F), rgb(0x1B1712), rgb(0x211C16), rgb(0x241E18),
-            rgb(0x3A322A), rgb(0xF4EFE8), rgb(0x9A8F82), rgb(0xFFB224)};
+            rgb(0x3A322A), rgb(0xF4EFE8), rgb(0x9A8F82), rgb(0xFFB224), rgb(0xFFB224)};
   }
   return {rgb(0xF7F4EF), rgb(0xFFFDFA), rgb(0xF7F3EC), rgb(0xF0EBE2),
-          rgb(0xE0D8CB), rgb(0x17130F), rgb(0x6B6055), rgb(0x8F5806)};
+          rgb(0xE0D8CB), rgb(0x17130F), rgb(0x6B6055), rgb(0x8F5806), rgb(0x17130F)};
 }
 
-House::Surface House::surface(const QPalette& palette) {
-  return surface(palette.color(QPalette::Window).lightness() < 128);
-}
+bool House::isDark(const QPalette& palette) { return palette.color(QPalette::Window).lightness() < 128; }
+
+House::Surface House::surface(const QPalette& palette) { return surface(isDark(palette)); }
 
 QColor House::statusColor(Status status, const Surface& surface) {
   switch (status) {

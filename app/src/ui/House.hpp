@@ -17,6 +17,7 @@ struct House {
   // The surfaces and inks that follow the appearance.
   struct Surface {
     QColor canvas, card, hover, raised, line, text, dim, amberText;
+    QColor mark;  // the brand mark: amber on dark, ink on light
   };
 
   // Registers the embedded faces with the application once; true when all
@@ -26,6 +27,10 @@ struct House {
   // The house face at `pixelSize`, bold or regular, never scaled with the
   // desktop's text size.
   static QFont mono(int pixelSize, bool bold = false);
+  // The same by weight: semibold and heavier take the bold face, anything
+  // lighter the regular one (the house ships no other weights).
+  static QFont mono(int pixelSize, QFont::Weight weight);
+  static bool isBoldWeight(QFont::Weight weight) { return weight >= QFont::DemiBold; }
   // The desktop's own font at `pixelSize`.
   static QFont system(int pixelSize, QFont::Weight weight = QFont::Normal);
 
@@ -33,6 +38,7 @@ struct House {
   // Dark when the palette in force has a dark window colour, so views follow
   // whatever appearance the application set.
   static Surface surface(const QPalette& palette);
+  static bool isDark(const QPalette& palette);
 
   static QColor amber300() { return QColor(0xFF, 0xC6, 0x5C); }
   static QColor amber500() { return QColor(0xFF, 0xB2, 0x24); }

@@ -4,6 +4,8 @@
 #include <QPainter>
 
 #include "ui/House.hpp"
+#include "ui/HouseAccessibility.hpp"
+#include "ui/StatusLabel.hpp"
 
 namespace tavelin::app {
 namespace {
@@ -12,12 +14,21 @@ constexpr int kPaddingX = 16;
 constexpr int kPaddingY = 8;
 constexpr int kSpacing = 10;
 constexpr int kRowHeight = 15;
-constexpr int kDot = 7;
 
 }  // namespace
 
 MainFooter::MainFooter(QWidget* parent) : QWidget(parent) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  HouseAccessibility::setRole(*this, QAccessible::StatusBar);
+}
+
+QString MainFooter::accessibleItemName(int index) const {
+  if (index == 0) {
+    const std::string_view word = statusWord(status_);
+    return QString::fromUtf8(word.data(), static_cast<qsizetype>(word.size()));
+  }
+  if (index == 1 && !message_.isEmpty()) return message_;
+  return QString::number(count_);
 }
 
 void MainFooter::setState(Status status, const QString& message, int count) {
@@ -26,6 +37,7 @@ void MainFooter::setState(Status status, const QString& message, int count) {
   message_ = message;
   count_ = count;
   update();
+  HouseAccessibility::itemsChanged(*this);
 }
 
 // The rule along the top is the divider above the footer.
@@ -38,7 +50,6 @@ void MainFooter::paintEvent(QPaintEvent*) {
   painter.fillRect(QRect(0, 0, width(), 1), s.line);
 
   const QRect row(kPaddingX, 1 + kPaddingY, width() - 2 * kPaddingX, height() - 1 - 2 * kPaddingY);
-  const QColor ink = House::statusColor(status_, s);
   const QFont mono = House::mono(11);
 
   // The count, right-aligned; the status on the left; the message between.
@@ -48,22 +59,10 @@ void MainFooter::paintEvent(QPaintEvent*) {
   painter.setPen(s.dim);
   painter.drawText(row, Qt::AlignRight | Qt::AlignVCenter, count);
 
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(ink);
-  painter.drawEllipse(QRectF(row.left(), row.center().y() - kDot / 2.0 + 0.5, kDot, kDot));
-  painter.restore();
-
-  const QString word = QString::fromUtf8(statusWord(status_).data(), static_cast<qsizetype>(statusWord(status_).size()));
-  const int wordLeft = row.left() + kDot + 6;
-  const int wordWidth = QFontMetrics(mono).horizontalAdvance(word);
-  painter.setPen(ink);
-  painter.drawText(QRect(wordLeft, row.top(), wordWidth + 1, row.height()), Qt::AlignLeft | Qt::AlignVCenter, word);
-
+  const int statusWidth = StatusLabel::paint(painter, row, status_, s);
   if (!message_.isEmpty()) {
     const QFont font = House::system(11);
-    const int left = wordLeft + wordWidth + kSpacing;
+    const int left = row.left() + statusWidth + kSpacing;
     const int available = row.right() + 1 - countWidth - 8 - left;
     if (available > 0) {
       painter.setFont(font);

@@ -4,12 +4,13 @@
 #include <QWidget>
 
 #include "runtime/Status.hpp"
+#include "ui/AccessibleItems.hpp"
 
 namespace tavelin::app {
 
 // The typing window's bottom row: the session's status, its message and how
 // many sequences are still reachable.
-class MainFooter final : public QWidget {
+class MainFooter final : public QWidget, public AccessibleItems {
  public:
   explicit MainFooter(QWidget* parent = nullptr);
 
@@ -20,6 +21,12 @@ class MainFooter final : public QWidget {
   int count() const { return count_; }
 
   QSize sizeHint() const override;
+
+  // The status word, the message when there is one, and the count.
+  int accessibleItemCount() const override { return message_.isEmpty() ? 2 : 3; }
+  QAccessible::Role accessibleItemRole(int) const override { return QAccessible::StaticText; }
+  QString accessibleItemName(int index) const override;
+  QRect accessibleItemRect(int) const override { return rect(); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -1,5 +1,6 @@
 #include "ui/MainHeader.hpp"
 
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,6 +9,7 @@
 #include <array>
 
 #include "ui/House.hpp"
+#include "ui/HouseAccessibility.hpp"
 #include "ui/KeyCap.hpp"
 
 namespace tavelin::app {
@@ -17,17 +19,31 @@ constexpr int kPaddingX = 16;
 constexpr int kPaddingY = 11;
 constexpr int kRowHeight = 20;
 constexpr QSize kOption{26, 20};
+constexpr int kMinimumSpace = 8;  // between the typed keys and the switch
+constexpr int kBrandGap = 12;
 
 struct LayoutOption {
   ViewType viewType;
+  const char* name;
   const char* help;
 };
 
 constexpr std::array<LayoutOption, 3> kOptions{{
-    {ViewType::Compact, "Compact · ⌘1"},
-    {ViewType::Grid, "Grid · ⌘2"},
-    {ViewType::List, "List · ⌘3"},
+    {ViewType::Compact, "Compact", "Compact · ⌘1"},
+    {ViewType::Grid, "Grid", "Grid · ⌘2"},
+    {ViewType::List, "List", "List · ⌘3"},
 }};
+
+QFont eyebrowFont() {
+  QFont font = House::mono(10, true);
+  font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+  return font;
+}
+
+const QString& brandWord() {
+  static const QString word = QStringLiteral("TAVELIN");
+  return word;
+}
 
 // Small line drawings standing for the three layouts, centred in `box`.
 void paintOptionIcon(QPainter& painter, ViewType viewType, const QRectF& box, const QColor& ink) {
@@ -69,6 +85,26 @@ void paintOptionIcon(QPainter& painter, ViewType viewType, const QRectF& box, co
 MainHeader::MainHeader(std::function<void(ViewType)> chooseViewType, QWidget* parent)
     : QWidget(parent), chooseViewType_(std::move(chooseViewType)) {
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  HouseAccessibility::setRole(*this, QAccessible::ToolBar);
+  setAccessibleName(QStringLiteral("Tavelin"));
+}
+
+MainHeader::TypedKeys MainHeader::fitTyped(const QString& typed, int width) {
+  TypedKeys out;
+  out.keys = KeyCap::characters(typed);
+  const int step = KeyCap::kCell + KeyCap::kGap;
+  const auto fits = static_cast<qsizetype>(std::max(0, (width + KeyCap::kGap) / step));
+  if (out.keys.size() <= fits) return out;
+  // The ellipsis takes a cell of its own; the newest keys fill the rest.
+  out.elided = true;
+  out.keys = out.keys.mid(out.keys.size() - std::max<qsizetype>(0, fits - 1));
+  return out;
+}
+
+QRect MainHeader::typedArea() const {
+  const int left = kPaddingX + QFontMetrics(eyebrowFont()).horizontalAdvance(brandWord()) + kBrandGap;
+  const int right = optionRect(kOptions.front().viewType).left() - kMinimumSpace;
+  return {left, kPaddingY, std::max(0, right - left), kRowHeight};
 }
 
 void MainHeader::setState(const QString& typed, ViewType viewType) {
@@ -76,6 +112,7 @@ void MainHeader::setState(const QString& typed, ViewType viewType) {
   typed_ = typed;
   viewType_ = viewType;
   update();
+  HouseAccessibility::itemsChanged(*this);
 }
 
 // One hairline more than the row: the divider under the header.
@@ -97,24 +134,27 @@ void MainHeader::paintEvent(QPaintEvent*) {
   painter.fillRect(QRect(0, height() - 1, width(), 1), s.line);
 
   // The brand word, in capitals with a little air between the letters.
-  QFont eyebrow = House::mono(10, true);
-  eyebrow.setLetterSpacing(QFont::AbsoluteSpacing, 1);
-  painter.setFont(eyebrow);
+  painter.setFont(eyebrowFont());
   painter.setPen(s.amberText);
   const QRect row(kPaddingX, kPaddingY, width() - 2 * kPaddingX, kRowHeight);
-  QRect brand;
-  painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("TAVELIN"), &brand);
+  painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, brandWord());
 
-  const int typedLeft = brand.right() + 1 + 12;
+  const QRect area = typedArea();
   const int cellTop = kPaddingY + (kRowHeight - KeyCap::kCell) / 2;
   if (typed_.isEmpty()) {
     painter.setFont(House::mono(12));
     painter.setPen(s.dim);
-    painter.drawText(QRect(typedLeft, kPaddingY, row.right() - typedLeft, kRowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("type a sequence"));
+    const QFontMetrics metrics(painter.font());
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
+                     metrics.elidedText(QStringLiteral("type a sequence"), Qt::ElideRight, area.width()));
   } else {
-    int x = typedLeft;
-    for (const QString& key : KeyCap::characters(typed_)) {
+    const TypedKeys shown = fitTyped(typed_, area.width());
+    int x = area.left();
+    if (shown.elided) {
+      KeyCap::paintDimCell(painter, QPoint(x, cellTop), QStringLiteral("…"), s);
+      x += KeyCap::kCell + KeyCap::kGap;
+    }
+    for (const QString& key : shown.keys) {
       KeyCap::paintAmberCell(painter, QPoint(x, cellTop), key);
       x += KeyCap::kCell + KeyCap::kGap;
     }
@@ -145,6 +185,35 @@ void MainHeader::mousePressEvent(QMouseEvent* event) {
   }
   // Anywhere else the press belongs to the window, which may be dragged by it.
   event->ignore();
+}
+
+// The typed text first, then the layout options.
+int MainHeader::accessibleItemCount() const { return 1 + static_cast<int>(kOptions.size()); }
+
+QAccessible::Role MainHeader::accessibleItemRole(int index) const {
+  return index == 0 ? QAccessible::StaticText : QAccessible::Button;
+}
+
+QString MainHeader::accessibleItemName(int index) const {
+  if (index == 0) return typed_.isEmpty() ? QStringLiteral("type a sequence") : typed_;
+  return QString::fromUtf8(kOptions[static_cast<std::size_t>(index - 1)].name);
+}
+
+QString MainHeader::accessibleItemDescription(int index) const {
+  if (index == 0) return {};
+  return QString::fromUtf8(kOptions[static_cast<std::size_t>(index - 1)].help);
+}
+
+bool MainHeader::accessibleItemChecked(int index) const {
+  return index > 0 && kOptions[static_cast<std::size_t>(index - 1)].viewType == viewType_;
+}
+
+QRect MainHeader::accessibleItemRect(int index) const {
+  return index == 0 ? typedArea() : optionRect(kOptions[static_cast<std::size_t>(index - 1)].viewType);
+}
+
+void MainHeader::pressAccessibleItem(int index) {
+  if (index > 0 && chooseViewType_) chooseViewType_(kOptions[static_cast<std::size_t>(index - 1)].viewType);
 }
 
 bool MainHeader::event(QEvent* event) {

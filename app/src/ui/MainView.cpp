@@ -10,6 +10,7 @@
 #include "ui/CandidateList.hpp"
 #include "ui/MainFooter.hpp"
 #include "ui/MainHeader.hpp"
+#include "ui/OverlayScrollBar.hpp"
 
 namespace tavelin::app {
 namespace {
@@ -31,6 +32,7 @@ MainView::MainView(std::shared_ptr<SequenceSession> session, Core& core, std::fu
   scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll_->setWidgetResizable(true);
   scroll_->setWidget(list_);
+  new OverlayScrollBar(*scroll_);
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
 #include <QScreen>
@@ -10,6 +11,7 @@
 #include <QWindow>
 #include <cmath>
 
+#include "ui/WindowChrome.hpp"
 
 namespace tavelin::app {
 namespace {
@@ -26,13 +28,19 @@ int pixels(double points) { return std::max(1, static_cast<int>(std::lround(poin
 }  // namespace
 
 QtTypingWindow::QtTypingWindow(QWidget* view, WindowSize contentSize, const TypingWindowStyle& style,
-                               TypingWindowEvents events, ActivateNativeWindow activate)
-    : QWidget(nullptr, flagsFor(style)), style_(style), events_(std::move(events)), activate_(std::move(activate)) {
+                               TypingWindowEvents events, Desktop desktop)
+    : QWidget(nullptr, flagsFor(style)), style_(style), events_(std::move(events)), desktop_(std::move(desktop)) {
   setWindowTitle(QString::fromLatin1(kTitle));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(view);
+  if (style.borderless && style.cornerRadius > 0) {
+    // An ARGB window, so a compositing manager can show the soft corners and
+    // the shadow; without one the window's shape does the corners.
+    setAttribute(Qt::WA_TranslucentBackground);
+    chrome_ = new WindowChrome(*view, style.cornerRadius);
+  }
   setContentSize(contentSize);
   // Each showing maps the window afresh, and the window manager puts a newly
   // mapped window on the workspace in view: the window follows the user to
@@ -45,13 +53,42 @@ QtTypingWindow::QtTypingWindow(QWidget* view, WindowSize contentSize, const Typi
   // in the window behind.
   create();
   windowHandle()->installEventFilter(this);
+  applyChrome((desktop_.compositing && desktop_.compositing()));
+}
+
+void QtTypingWindow::applyChrome(bool composited) {
+  if (!chrome_) return;
+  composited_ = composited;
+  chrome_->setComposited(composited);
+  // The content stays where it was placed; the room grows or shrinks around it.
+  const QMargins before = layout()->contentsMargins();
+  const QMargins after = composited ? WindowChrome::shadowMargins() : QMargins();
+  layout()->setContentsMargins(after);
+  setContentSize(contentSize_);
+  if (before != after) move(pos() + QPoint(before.left() - after.left(), before.top() - after.top()));
+  updateShape();
+}
+
+void QtTypingWindow::updateShape() {
+  if (!chrome_ || composited_) {
+    clearMask();
+    return;
+  }
+  QPainterPath outline;
+  outline.addRoundedRect(QRectF(rect()), style_.cornerRadius, style_.cornerRadius);
+  setMask(QRegion(outline.toFillPolygon().toPolygon()));
 }
 
 QtTypingWindow::~QtTypingWindow() = default;
 
 bool QtTypingWindow::isVisible() const { return QWidget::isVisible(); }
 
-void QtTypingWindow::setContentSize(WindowSize size) { setFixedSize(pixels(size.width), pixels(size.height)); }
+// The window is the content and the room its shadow takes, if any.
+void QtTypingWindow::setContentSize(WindowSize size) {
+  contentSize_ = size;
+  const QMargins room = layout()->contentsMargins();
+  setFixedSize(pixels(size.width) + room.left() + room.right(), pixels(size.height) + room.top() + room.bottom());
+}
 
 void QtTypingWindow::center() {
   QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
@@ -61,6 +98,7 @@ void QtTypingWindow::center() {
 }
 
 void QtTypingWindow::makeKeyAndOrderFront() {
+  if (!QWidget::isVisible()) applyChrome((desktop_.compositing && desktop_.compositing()));
   activationPending_ = true;
   show();
   raise();
@@ -77,7 +115,7 @@ void QtTypingWindow::orderOut() {
 
 void QtTypingWindow::requestActivation() {
   activationPending_ = false;
-  if (!isActiveWindow() && activate_) activate_(static_cast<std::uint64_t>(winId()));
+  if (!isActiveWindow() && desktop_.activate) desktop_.activate(static_cast<std::uint64_t>(winId()));
 }
 
 bool QtTypingWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -111,10 +149,13 @@ void QtTypingWindow::closeEvent(QCloseEvent* event) {
 
 void QtTypingWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (!style_.borderless || style_.cornerRadius <= 0) return;
-  QPainterPath outline;
-  outline.addRoundedRect(QRectF(rect()), style_.cornerRadius, style_.cornerRadius);
-  setMask(QRegion(outline.toFillPolygon().toPolygon()));
+  updateShape();
+}
+
+void QtTypingWindow::paintEvent(QPaintEvent*) {
+  if (!chrome_ || !composited_) return;
+  QPainter painter(this);
+  chrome_->paintShadow(painter, rect().marginsRemoved(layout()->contentsMargins()));
 }
 
 void QtTypingWindow::mousePressEvent(QMouseEvent* event) {

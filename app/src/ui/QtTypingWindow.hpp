@@ -9,18 +9,26 @@
 
 namespace tavelin::app {
 
+class WindowChrome;
+
 // The typing window on Qt: a frameless tool window above the others, with
 // the view as its only content. It carries out what the controller asks and
 // reports losing the keyboard; it decides nothing itself. Main thread only.
 class QtTypingWindow final : public QWidget, public TypingWindow {
  public:
-  // Asks the window manager to give the native window the keys as on the
-  // user's behalf, where Qt's own request would be refused as focus stealing.
-  using ActivateNativeWindow = std::function<void(std::uint64_t nativeWindow)>;
+  // What the window asks of the desktop where Qt has no word for it.
+  struct Desktop {
+    // Gives the native window the keys as on the user's behalf, where Qt's
+    // own request would be refused as focus stealing.
+    std::function<void(std::uint64_t nativeWindow)> activate;
+    // Whether a compositing manager runs: it draws the shadow and the
+    // transparent corners; without one the window is cut to its shape.
+    std::function<bool()> compositing;
+  };
 
   // `view` becomes the window's content.
   QtTypingWindow(QWidget* view, WindowSize contentSize, const TypingWindowStyle& style, TypingWindowEvents events,
-                 ActivateNativeWindow activate = {});
+                 Desktop desktop = {});
   ~QtTypingWindow() override;
 
   bool isVisible() const override;
@@ -31,19 +39,30 @@ class QtTypingWindow final : public QWidget, public TypingWindow {
 
   static constexpr const char* kTitle = "Tavelin";
 
+  // A borderless window's edge: a shadow and soft corners when a compositing
+  // manager runs, its shape and a line edge when none does. Looked up again
+  // each time the window is shown.
+  void applyChrome(bool composited);
+  bool composited() const { return composited_; }
+
  protected:
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void requestActivation();
+  void updateShape();
 
   TypingWindowStyle style_;
   TypingWindowEvents events_;
-  ActivateNativeWindow activate_;
+  Desktop desktop_;
+  WindowSize contentSize_{};
+  WindowChrome* chrome_ = nullptr;  // owned by the view
+  bool composited_ = false;
   bool wasActive_ = false;         // had the keys since it was last shown
   bool activationPending_ = false;  // shown, waiting to be mapped to ask for the keys
 };

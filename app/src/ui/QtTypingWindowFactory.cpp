@@ -8,7 +8,7 @@ std::unique_ptr<TypingWindow> QtTypingWindowFactory::build(WindowSize contentSiz
                                                            std::shared_ptr<SequenceSession> session,
                                                            TypingWindowEvents events) {
   auto* view = new MainView(std::move(session), core_, events.chooseViewType);
-  auto window = std::make_unique<QtTypingWindow>(view, contentSize, style, std::move(events), activate_);
+  auto window = std::make_unique<QtTypingWindow>(view, contentSize, style, std::move(events), desktop_);
   window->addActions(applicationActions_);
   return window;
 }

@@ -18,8 +18,8 @@ class QtTypingWindowFactory final : public TypingWindowFactory {
   // every window made. `applicationActions` (quitting, say) keep their
   // shortcuts while a typing window has the keys; they outlive the windows.
   explicit QtTypingWindowFactory(Core& core, QList<QAction*> applicationActions = {},
-                                 QtTypingWindow::ActivateNativeWindow activate = {})
-      : core_(core), applicationActions_(std::move(applicationActions)), activate_(std::move(activate)) {}
+                                 QtTypingWindow::Desktop desktop = {})
+      : core_(core), applicationActions_(std::move(applicationActions)), desktop_(std::move(desktop)) {}
 
   std::unique_ptr<TypingWindow> build(WindowSize contentSize, const TypingWindowStyle& style,
                                       std::shared_ptr<SequenceSession> session, TypingWindowEvents events) override;
@@ -27,7 +27,7 @@ class QtTypingWindowFactory final : public TypingWindowFactory {
  private:
   Core& core_;
   QList<QAction*> applicationActions_;
-  QtTypingWindow::ActivateNativeWindow activate_;
+  QtTypingWindow::Desktop desktop_;
 };
 
 }  // namespace tavelin::app

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QAccessible>
+#include <QRect>
+#include <QString>
+
+namespace tavelin::app {
+
+// A custom-painted widget whose parts a screen reader should reach one by
+// one (the rows of a list, the options of a switch): the widget says how
+// many there are, and each one's role, name and place.
+class AccessibleItems {
+ public:
+  virtual ~AccessibleItems() = default;
+  virtual int accessibleItemCount() const = 0;
+  virtual QAccessible::Role accessibleItemRole(int index) const = 0;
+  virtual QString accessibleItemName(int index) const = 0;
+  virtual QString accessibleItemDescription(int) const { return {}; }
+  // For items that are one of several choices: whether this one is chosen.
+  virtual bool accessibleItemChecked(int) const { return false; }
+  // In the widget's coordinates.
+  virtual QRect accessibleItemRect(int index) const = 0;
+  // Presses a button-like item.
+  virtual void pressAccessibleItem(int) {}
+};
+
+}  // namespace tavelin::app

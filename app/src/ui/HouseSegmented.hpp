@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+class QButtonGroup;
+class QPushButton;
+
+namespace tavelin::app {
+
+// A choice among a few values as side-by-side segments of equal width; the
+// chosen one raised with an amber edge. Each segment is a real push button
+// named by its label.
+class HouseSegmented final : public QWidget {
+ public:
+  struct Option {
+    int value;
+    QString label;
+  };
+
+  // `choose` is called with a segment's value when the user picks it.
+  HouseSegmented(std::vector<Option> options, int selection, std::function<void(int)> choose,
+                 QWidget* parent = nullptr);
+
+  // From the bound state: shows `value` as chosen without calling back.
+  void setSelection(int value);
+  int selection() const { return selection_; }
+  QPushButton* segment(int value) const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::vector<Option> options_;
+  std::vector<QPushButton*> segments_;
+  std::function<void(int)> choose_;
+  int selection_;
+};
+
+}  // namespace tavelin::app

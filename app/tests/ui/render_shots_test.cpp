@@ -1,0 +1,272 @@
+// Renders the house views to PNG files for a person to look at, in dark and
+// light: the typing window, a gallery of the shared controls and the About
+// pane. Runs only when TAVELIN_SHOTS_DIR names a folder to write to.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include <tavelin/lib.hpp>
+
+#include "fakes/FakeBundle.hpp"
+#include "fakes/FakeDesktop.hpp"
+#include "fakes/RecordedRuns.hpp"
+#include "fakes/TempCore.hpp"
+#include "platform/OperatingSystem.hpp"
+#include "platform/linux/qt/QtPasteboard.hpp"
+#include "ui/QtTypingWindow.hpp"
+#include "runtime/SequenceSession.hpp"
+#include "ui/AboutPane.hpp"
+#include "ui/Appearance.hpp"
+#include "ui/Colophon.hpp"
+#include "ui/DetailRow.hpp"
+#include "ui/FactRow.hpp"
+#include "ui/Eyebrow.hpp"
+#include "ui/House.hpp"
+#include "ui/HouseButtonStyles.hpp"
+#include "ui/HouseRow.hpp"
+#include "ui/HouseSegmented.hpp"
+#include "ui/HouseSurface.hpp"
+#include "ui/HouseTextField.hpp"
+#include "ui/Lockup.hpp"
+#include "ui/MainView.hpp"
+#include "ui/Mark.hpp"
+#include "ui/OutboundLink.hpp"
+#include "ui/QtEventLoop.hpp"
+#include "ui/RevealButton.hpp"
+#include "ui/StatusLabel.hpp"
+
+namespace tavelin::app {
+namespace {
+
+std::optional<std::filesystem::path> shotsFolder() {
+  const QByteArray folder = qgetenv("TAVELIN_SHOTS_DIR");
+  if (folder.isEmpty()) return std::nullopt;
+  std::filesystem::create_directories(folder.toStdString());
+  return std::filesystem::path(folder.toStdString());
+}
+
+void settle() { testing::processEventsUntil([] { return false; }, std::chrono::milliseconds(30)); }
+
+// The widget over a plain desktop of `backdrop`, as a compositing manager
+// would show it.
+// With `zoom`, also the bottom-right corner four times as large, to see
+// the edge, the corner and the shadow pixel by pixel.
+void shoot(QWidget& widget, const std::filesystem::path& file, QColor backdrop, bool zoom = false) {
+  settle();
+  const QImage shot = widget.grab().toImage();
+  QImage out(shot.size(), QImage::Format_ARGB32);
+  out.setDevicePixelRatio(shot.devicePixelRatio());
+  out.fill(backdrop);
+  QPainter painter(&out);
+  painter.drawImage(0, 0, shot);
+  painter.end();
+  ASSERT_TRUE(out.save(QString::fromStdString(file.string()))) << file;
+  if (zoom) {
+    const QImage corner = out.copy(out.width() - 100, out.height() - 70, 100, 70).scaled(400, 280);
+    std::filesystem::path zoomed = file;
+    zoomed.replace_filename(file.stem().string() + "-corner.png");
+    ASSERT_TRUE(corner.save(QString::fromStdString(zoomed.string())));
+  }
+}
+
+// A rows of HouseRow backgrounds in its four states.
+class RowSamples final : public QWidget {
+ public:
+  QSize sizeHint() const override { return {300, 4 * 30}; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const struct {
+      const char* label;
+      bool selected, hovered, active;
+    } rows[] = {{"selected", true, false, true}, {"selected, inactive window", true, false, false},
+                {"hovered", false, true, true}, {"plain", false, false, true}};
+    int y = 0;
+    for (const auto& row : rows) {
+      const QRect r(0, y, width(), 30);
+      HouseRow::paint(painter, r, palette(), row.selected, row.hovered, row.active);
+      painter.setPen(House::surface(palette()).text);
+      painter.setFont(House::system(12));
+      painter.drawText(r.marginsRemoved(HouseRow::kPadding), Qt::AlignVCenter, QString::fromLatin1(row.label));
+      y += 30;
+    }
+  }
+};
+
+class Shots : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = shotsFolder();
+    if (!folder) GTEST_SKIP() << "set TAVELIN_SHOTS_DIR to render the views";
+  }
+  void TearDown() override {
+    setAppearance(Appearance::System);
+    settle();
+  }
+  static QColor desktop(bool dark) { return dark ? QColor(0x3B, 0x3F, 0x45) : QColor(0xF2, 0xF2, 0xF2); }
+
+  std::optional<std::filesystem::path> folder;
+};
+
+TEST_F(Shots, TypingWindow) {
+  testing::TempCore temp;
+  Core& core = *temp.core;
+  ASSERT_TRUE(core.store().upsert_sequence(
+      {new_identifier(), "wqrstuvxyzabcdefghijklmnop12", "A sequence with very long keys", {KeyAction::Command{"true"}}}));
+  ASSERT_TRUE(core.store().upsert_sequence({new_identifier(), "an", "Open the project notes and the daily log side by side",
+                                            {KeyAction::Command{"true"}}}));
+  core.adopt(core.store().settings());
+  testing::RecordedRuns ran;
+  auto session = SequenceSession::make(core, temp.clock, ran.runner());
+  auto* view = new MainView(session, core, {});
+  QtTypingWindow window(view, {600, 400}, TypingWindowStyle{}, {});
+  window.show();
+
+  for (const bool dark : {true, false}) {
+    setAppearance(dark ? Appearance::Dark : Appearance::Light);
+    const std::string look = dark ? "dark" : "light";
+    session->reset();
+    for (const ViewType type : {ViewType::List, ViewType::Grid, ViewType::Compact}) {
+      core.adopt(*core.store().set_view_type(type));
+      const std::string name = type == ViewType::List ? "list" : type == ViewType::Grid ? "grid" : "compact";
+      window.applyChrome(true);
+      shoot(window, *folder / ("typing-" + name + "-" + look + ".png"), desktop(dark), type == ViewType::List);
+    }
+    core.adopt(*core.store().set_view_type(ViewType::List));
+    session->press("w");
+    window.applyChrome(false);
+    shoot(window, *folder / ("typing-list-w-no-compositor-" + look + ".png"), dark ? QColor(Qt::black) : QColor(Qt::white),
+          true);
+    for (const char key : std::string("qrstuvxyzabcdefghijklmnop")) session->press(std::string(1, key));
+    window.applyChrome(true);
+    shoot(window, *folder / ("typing-long-typed-" + look + ".png"), desktop(dark));
+  }
+}
+
+TEST_F(Shots, Gallery) {
+  QWidget gallery;
+  houseSurface(gallery);
+  auto* grid = new QGridLayout(&gallery);
+  grid->setContentsMargins(20, 20, 20, 20);
+  grid->setHorizontalSpacing(24);
+  grid->setVerticalSpacing(12);
+
+  auto* left = new QVBoxLayout;
+  left->setSpacing(10);
+  left->addWidget(new Eyebrow(QStringLiteral("Shared controls")));
+  auto* statuses = new QHBoxLayout;
+  for (const Status s : {Status::waiting, Status::unmatched, Status::ran, Status::failed, Status::blocked, Status::granted,
+                         Status::off}) {
+    statuses->addWidget(new StatusLabel(s));
+  }
+  statuses->addStretch(1);
+  left->addLayout(statuses);
+  left->addWidget(new DetailRow(QStringLiteral("Chord"), DetailRow::valueText(QStringLiteral("⌥Space"))));
+  left->addWidget(new HouseSegmented({{0, QStringLiteral("System")}, {1, QStringLiteral("Dark")}, {2, QStringLiteral("Light")}},
+                                     1, {}));
+  auto* empty = new HouseTextField(QStringLiteral("com.apple.finder"));
+  auto* focused = new HouseTextField(QStringLiteral("date"));
+  focused->setText(QStringLiteral("open -a Safari"));
+  left->addWidget(empty);
+  left->addWidget(focused);
+  auto* buttons = new QHBoxLayout;
+  auto* save = new QPushButton(QStringLiteral("Save"));
+  HousePrimaryButtonStyle::apply(*save);
+  auto* saveOff = new QPushButton(QStringLiteral("Save"));
+  HousePrimaryButtonStyle::apply(*saveOff);
+  saveOff->setEnabled(false);
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+  HouseSecondaryButtonStyle::apply(*cancel);
+  auto* quiet = new QPushButton(QStringLiteral("Reset to defaults"));
+  HouseQuietButtonStyle::apply(*quiet);
+  for (QPushButton* b : {save, saveOff, cancel, quiet}) buttons->addWidget(b);
+  buttons->addStretch(1);
+  left->addLayout(buttons);
+  left->addStretch(1);
+
+  auto* right = new QVBoxLayout;
+  right->setSpacing(10);
+  auto* picker = new QComboBox;
+  picker->addItems({QStringLiteral("Application"), QStringLiteral("Window"), QStringLiteral("Command")});
+  right->addWidget(picker);
+  auto* script = new QPlainTextEdit;
+  script->setFont(House::mono(12));
+  script->setFixedHeight(92);
+  QString lines;
+  for (int i = 1; i <= 12; ++i) lines += QStringLiteral("tell application \"Finder\" to beep %1\n").arg(i);
+  script->setPlainText(lines);
+  right->addWidget(script);
+  right->addWidget(new RowSamples);
+  auto* brand = new QHBoxLayout;
+  brand->addWidget(new Mark(28));
+  brand->addWidget(new Lockup(15));
+  brand->addStretch(1);
+  brand->addWidget(new RevealButton({}));
+  auto* revealOff = new RevealButton({});
+  revealOff->setEnabled(false);
+  brand->addWidget(revealOff);
+  right->addLayout(brand);
+  auto* links = new QHBoxLayout;
+  links->addWidget(new Colophon(QStringLiteral("2.7.1"), {}));
+  links->addStretch(1);
+  links->addWidget(new OutboundLink(QStringLiteral("Privacy Policy"), "https://tavelin.org/privacy", {}));
+  right->addLayout(links);
+  right->addStretch(1);
+
+  grid->addLayout(left, 0, 0);
+  grid->addLayout(right, 0, 1);
+  gallery.resize(760, 420);
+  gallery.show();
+  gallery.activateWindow();
+  focused->setFocus(Qt::TabFocusReason);
+  testing::processEventsUntil([&] { return focused->hasFocus(); }, std::chrono::seconds(1));
+
+  for (const bool dark : {true, false}) {
+    setAppearance(dark ? Appearance::Dark : Appearance::Light);
+    shoot(gallery, *folder / (std::string("gallery-") + (dark ? "dark" : "light") + ".png"), desktop(dark));
+  }
+}
+
+struct FixedSystem final : OperatingSystem {
+  std::string versionDescription() const override { return "Debian GNU/Linux 12 (bookworm) · Linux 6.1.0"; }
+};
+
+TEST_F(Shots, AboutPane) {
+  testing::TempCore temp;
+  testing::FakeBundle bundle;
+  bundle.version = core_version();
+  bundle.build = "42";
+  FixedSystem system;
+  testing::FakeDesktop workspace;
+  QtPasteboard pasteboard;
+  const std::string home = temp.folder.path().parent_path().string();
+  AboutPane pane({*temp.core, bundle, system, workspace, temp.clock, pasteboard,
+                  temp.folder.path() / "Library" / "Logs" / "Tavelin.log", home});
+  pane.resize(600, 480);
+  pane.show();
+  for (const bool dark : {true, false}) {
+    setAppearance(dark ? Appearance::Dark : Appearance::Light);
+    shoot(pane, *folder / (std::string("about-") + (dark ? "dark" : "light") + ".png"), desktop(dark));
+  }
+  // The hand sign and the mark, large.
+  const QImage whole = pane.grab().toImage();
+  ASSERT_TRUE(whole.copy(16, whole.height() - 34, 60, 24).scaled(360, 144).save(
+      QString::fromStdString((*folder / "about-colophon-zoom.png").string())));
+  pane.versionRow().click();
+  shoot(pane, *folder / "about-copied-light.png", Shots::desktop(false));
+}
+
+}  // namespace
+}  // namespace tavelin::app
