@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 
 bash scripts/setup-deps.sh
-CXX=clang++-19 cmake -S . -B build-fuzz -G Ninja -DTAVELIN_FUZZ=ON -DTAVELIN_TESTS=OFF -DTAVELIN_BENCH=OFF >/dev/null
+CXX=clang++-19 cmake -S . -B build-fuzz -G Ninja -DTAVELIN_FUZZ=ON -DTAVELIN_WERROR=ON -DTAVELIN_TESTS=OFF -DTAVELIN_BENCH=OFF >/dev/null
 cmake --build build-fuzz --target settings_from_json_fuzz store_open_fuzz
 for target in settings_from_json_fuzz store_open_fuzz; do
   mkdir -p "build-fuzz/corpus-$target"

@@ -1,8 +1,11 @@
 #include "controllers/terminal/WezTermAdapter.hpp"
 
-#include <rapidjson/document.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 
 #include <cmath>
+#include <cstdint>
+#include <string_view>
 #include <utility>
 
 #include "controllers/terminal/LoginShell.hpp"
@@ -10,24 +13,79 @@
 namespace tavelin::app {
 namespace {
 
-bool isTrue(const rapidjson::Value& object, const char* member) {
-  const auto found = object.FindMember(member);
-  return found != object.MemberEnd() && found->value.IsBool() && found->value.GetBool();
-}
+// What the listing says of one pane, as far as choosing one goes.
+struct Pane {
+  bool active = false;
+  bool focused = false;
+  std::optional<std::int64_t> id;
+};
 
-std::optional<std::int64_t> paneId(const rapidjson::Value& pane) {
-  const auto found = pane.FindMember("pane_id");
-  if (found == pane.MemberEnd()) return std::nullopt;
-  const auto& id = found->value;
-  if (id.IsInt64()) return id.GetInt64();
-  // Whole numbers written as 7.0 are still that pane; a fraction or a number
-  // beyond 64 bits names none, and a clamped or truncated one a wrong pane.
-  if (id.IsDouble()) {
-    const double value = id.GetDouble();
-    if (std::trunc(value) == value && value >= -0x1p63 && value < 0x1p63) return static_cast<std::int64_t>(value);
+// Reads the listing as a stream, so that deeply nested text cannot exhaust
+// the stack and nothing but the three members of each pane is kept. The
+// listing must be an array of objects; anything else names no pane.
+class PaneListing : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, PaneListing> {
+ public:
+  std::vector<Pane> panes;
+
+  bool StartArray() { return open(Container::array); }
+  bool EndArray(rapidjson::SizeType) { return close(); }
+  bool StartObject() {
+    if (depth_ == 1) panes.emplace_back();
+    return open(Container::object);
   }
-  return std::nullopt;
-}
+  bool EndObject(rapidjson::SizeType) { return close(); }
+  bool Key(const char* name, rapidjson::SizeType length, bool) {
+    member_ = depth_ == 2 ? std::string_view(name, length) : std::string_view();
+    return true;
+  }
+  bool Bool(bool value) {
+    if (!scalar()) return false;
+    if (member_ == "is_active") panes.back().active = value;
+    if (member_ == "window_is_focused") panes.back().focused = value;
+    return true;
+  }
+  bool Int(int value) { return whole(value); }
+  bool Uint(unsigned value) { return whole(value); }
+  bool Int64(std::int64_t value) { return whole(value); }
+  bool Uint64(std::uint64_t value) {
+    // Beyond 64 signed bits it names no pane; a clamped one would be wrong.
+    return value <= static_cast<std::uint64_t>(INT64_MAX) ? whole(static_cast<std::int64_t>(value)) : scalar();
+  }
+  bool Double(double value) {
+    // Whole numbers written as 7.0 are still that pane; a fraction or a
+    // number beyond 64 bits names none.
+    if (std::trunc(value) == value && value >= -0x1p63 && value < 0x1p63) return whole(static_cast<std::int64_t>(value));
+    return scalar();
+  }
+  bool Default() { return scalar(); }
+
+ private:
+  enum class Container { array, object };
+
+  bool open(Container container) {
+    // The top is the array of panes, and each of its elements an object.
+    if (depth_ == 0 && container != Container::array) return false;
+    if (depth_ == 1 && container != Container::object) return false;
+    ++depth_;
+    member_ = {};
+    return true;
+  }
+  bool close() {
+    --depth_;
+    member_ = {};
+    return true;
+  }
+  // A plain value: only inside a pane (or deeper) is it allowed.
+  bool scalar() const { return depth_ >= 2; }
+  bool whole(std::int64_t value) {
+    if (!scalar()) return false;
+    if (member_ == "pane_id") panes.back().id = value;
+    return true;
+  }
+
+  int depth_ = 0;
+  std::string_view member_;  // the pane's member being read, while at depth 2
+};
 
 std::vector<std::string> followedBy(std::vector<std::string> head, const std::vector<std::string>& tail) {
   head.insert(head.end(), tail.begin(), tail.end());
@@ -64,21 +122,20 @@ std::optional<std::string> WezTermAdapter::findExecutable(
 
 std::optional<std::int64_t> WezTermAdapter::paneInFront(std::string_view listing) {
   if (listing.empty()) return std::nullopt;
-  rapidjson::Document document;
-  // Iterative, so that deeply nested text cannot exhaust the stack.
-  document.Parse<rapidjson::kParseIterativeFlag>(listing.data(), listing.size());
-  if (document.HasParseError() || !document.IsArray()) return std::nullopt;
-  const rapidjson::Value* focused = nullptr;
-  const rapidjson::Value* active = nullptr;
-  for (const auto& pane : document.GetArray()) {
-    if (!pane.IsObject()) return std::nullopt;
-    if (!isTrue(pane, "is_active")) continue;
+  PaneListing panes;
+  rapidjson::Reader reader;
+  rapidjson::MemoryStream stream(listing.data(), listing.size());
+  if (reader.Parse<rapidjson::kParseIterativeFlag>(stream, panes).IsError()) return std::nullopt;
+  const Pane* focused = nullptr;
+  const Pane* active = nullptr;
+  for (const Pane& pane : panes.panes) {
+    if (!pane.active) continue;
     if (active == nullptr) active = &pane;
-    if (focused == nullptr && isTrue(pane, "window_is_focused")) focused = &pane;
+    if (focused == nullptr && pane.focused) focused = &pane;
   }
-  const rapidjson::Value* chosen = focused != nullptr ? focused : active;
+  const Pane* chosen = focused != nullptr ? focused : active;
   if (chosen == nullptr) return std::nullopt;
-  return paneId(*chosen);
+  return chosen->id;
 }
 
 std::vector<std::string> WezTermAdapter::listArguments() { return {"cli", "list", "--format", "json"}; }
