@@ -19,8 +19,13 @@ Settings with_sequences(std::size_t count) {
   if (count <= s.sequences.size()) return s;
   s.sequences.clear();
   for (std::size_t i = 0; i < count; ++i) {
-    s.sequences.push_back({new_identifier(), "k" + std::to_string(i) + "x", "Sequence " + std::to_string(i),
-                           {KeyAction::Command{"echo " + std::to_string(i)}}});
+    // Appended rather than "k" + number: GCC 12 at -O3 reports a memcpy
+    // overlap inside operator+ that cannot happen (-Wrestrict).
+    const std::string number = std::to_string(i);
+    std::string keys = "k";
+    keys.append(number).append("x");
+    s.sequences.push_back({new_identifier(), keys, std::string("Sequence ").append(number),
+                           {KeyAction::Command{std::string("echo ").append(number)}}});
   }
   return s;
 }
