@@ -70,24 +70,24 @@ MenuBarPanel::MenuBarPanel(Environment environment, QWidget* parent)
   column->addWidget(new Rule);
 
   auto* commands = group();
-  auto* settings = group();
+  auto* loginAndQuit = group();
   for (const Item item : MenuBarPanelModel::allItems) {
     auto* row = new MenuBarPanelRow(q(MenuBarPanelModel::title(item)));
     rows_[item] = row;
     QObject::connect(row, &QAbstractButton::clicked, this, [this, item] { model().perform(item); });
     row->onHover([this, item](bool entered) { entered ? model().hover(item) : model().unhover(item); });
     if (item == Item::login) {
-      settings->addWidget(row);
-      settings->addWidget(buildLoginProblem());
+      loginAndQuit->addWidget(row);
+      loginAndQuit->addWidget(buildLoginProblem());
     } else if (item == Item::quit) {
-      settings->addWidget(row);
+      loginAndQuit->addWidget(row);
     } else {
       commands->addWidget(row);
     }
   }
   column->addLayout(commands);
   column->addWidget(new Rule);
-  column->addLayout(settings);
+  column->addLayout(loginAndQuit);
   column->addWidget(new Rule);
 
   auto* colophon = new QHBoxLayout;
