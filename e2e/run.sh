@@ -288,6 +288,41 @@ default_browser_runs_s() {
   wait_for "the ran line" 5 grep -q "ran App: Open/Focus com.apple.Safari" "$log"
 }
 
+# With a system tray (trayer, docked at the bottom), a click on Tavelin's icon
+# brings up its panel over the icon; Down then Return opens the typing window.
+tray_panel_opens_typing_window() {
+  write_config 17 6144 "true"
+  trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
+    --SetPartialStrut true --transparent false >"$work/trayer.log" 2>&1 &
+  pids+=($!)
+  wait_for "the tray" 10 xdotool search --onlyvisible --class trayer
+  start_tavelin
+  ! grep -q "No system tray" "$log" || fail "Tavelin found no tray"
+  # The icon is Tavelin's window inside the tray.
+  tray_icon() {
+    local tray; tray=$(xdotool search --onlyvisible --class trayer | head -n 1)
+    xwininfo -tree -id "$tray" | awk '/\("tavelin" "Tavelin"\)/ {print $1; exit}' | grep .
+  }
+  wait_for "the icon in the tray" 10 tray_icon
+  local icon; icon=$(tray_icon)
+  xdotool mousemove --window "$icon" 8 8 click 1
+  # Tavelin's windows on screen, as "id x y width height".
+  shown() {
+    local w
+    for w in $(xdotool search --onlyvisible --name '^Tavelin$'); do echo "$w $(geometry "$w")"; done
+  }
+  panel_shown() { shown | awk '$4 == 300 {found=1} END {exit !found}'; }
+  wait_for "the panel" 5 panel_shown
+  local panel_y panel_h icon_y
+  read -r _ _ panel_y _ panel_h < <(shown | awk '$4 == 300' | head -n 1)
+  read -r _ icon_y _ _ < <(geometry "$icon")
+  ((panel_y + panel_h <= icon_y)) || fail "the panel (y $panel_y, height $panel_h) is not over the icon (y $icon_y)"
+  xdotool key Down Return
+  typing_shown() { shown | awk '$4 == 600 {found=1} END {exit !found}'; }
+  wait_for "the typing window" 5 typing_shown
+  ! panel_shown || fail "the panel stayed up"
+}
+
 # Not a test: timings for the record, as medians of 20 under Xvfb.
 measure() {
   write_config 17 6144 "true"

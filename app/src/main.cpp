@@ -14,9 +14,11 @@
 #include "controllers/ActionRunner.hpp"
 #include "controllers/AppDelegate.hpp"
 #include "controllers/AppLauncher.hpp"
+#include "controllers/AppVersion.hpp"
 #include "controllers/HotkeyController.hpp"
 #include "controllers/LoginItem.hpp"
 #include "controllers/MainWindowController.hpp"
+#include "controllers/MenuBarPanelModel.hpp"
 #include "controllers/PermissionController.hpp"
 #include "controllers/ScriptRunner.hpp"
 #include "controllers/WindowManager.hpp"
@@ -50,6 +52,7 @@
 #include "ui/House.hpp"
 #include "ui/QtTypingWindowFactory.hpp"
 #include "ui/HouseStyle.hpp"
+#include "ui/MenuBarPanel.hpp"
 #include "ui/TrayIcon.hpp"
 
 using namespace tavelin;
@@ -149,11 +152,23 @@ int main(int argc, char** argv) {
        .compositing = [] { return XcbCompositing::managerRunning(); }});
   const auto typingWindow = MainWindowController::make(
       {*core, workspace, main, keyMonitors, windows, run, showSettings, &screens});
-  QAction open(QStringLiteral("Open Tavelin"));
-  QObject::connect(&open, &QAction::triggered, [&typingWindow] { typingWindow->showFromMenuBar(); });
 
   AppDelegate delegate({bundle, *core, *typingWindow, hotkeys, *permissions, showSettings, setAppearance});
-  TrayIcon tray(open, quit);
+
+  // The tray icon and its panel: the typing window, the settings (on a tab
+  // or on the one they show), opening at login and quitting.
+  const auto panelModel = MenuBarPanelModel::make(
+      {.core = *core, .permissions = *permissions, .login = *loginItem, .workspace = workspace, .main = main,
+       .keyMonitors = keyMonitors,
+       .showTypingWindow = [&typingWindow] { typingWindow->showFromMenuBar(); },
+       .showSettings = [&showSettings](std::optional<SettingsTab> tab) {
+         showSettings(tab ? std::optional<int>(rawValue(*tab)) : std::nullopt);
+       },
+       .terminate = [] { QCoreApplication::quit(); }});
+  MenuBarPanel panel({panelModel, *core, *permissions, *loginItem,
+                      QString::fromStdString(AppVersion::read(bundle).shortVersion),
+                      [&workspace](const std::string& url) { workspace.openURL(url); }});
+  TrayIcon tray(*permissions, panel);
 
   instance.onReopen([&delegate] { delegate.applicationShouldHandleReopen(); });
   TerminationSignals signals([] { QCoreApplication::quit(); });

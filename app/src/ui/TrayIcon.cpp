@@ -1,37 +1,91 @@
 #include "ui/TrayIcon.hpp"
 
-#include <QCursor>
+#include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 
+#include "controllers/PermissionController.hpp"
 #include "runtime/Log.hpp"
 #include "ui/House.hpp"
+#include "ui/Mark.hpp"
+#include "ui/MenuBarPanel.hpp"
 
 namespace tavelin::app {
+namespace {
 
-TrayIcon::TrayIcon(QAction& open, QAction& quit) {
-  menu_.addAction(&open);
-  menu_.addSeparator();
-  menu_.addAction(&quit);
+constexpr double kFaintOpacity = 0.45;
+
+// The mark at the sizes trays ask for. Trays are dark or light as the desktop
+// has them, so it is drawn in the accent, which reads on both.
+QIcon trayMark(double opacity) {
+  QIcon icon;
+  for (const int size : {16, 22, 24, 32, 48, 64}) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setOpacity(opacity);
+    const double inset = size / 16.0;
+    Mark::paint(painter, QRectF(inset, inset, size - 2 * inset, size - 2 * inset), House::amber500());
+    painter.end();
+    icon.addPixmap(pixmap);
+  }
+  return icon;
+}
+
+}  // namespace
+
+TrayIcon::TrayIcon(PermissionController& permissions, MenuBarPanel& panel)
+    : permissions_(permissions), panel_(panel), icon_(whole()) {
+  QObject::connect(&icon_, &QSystemTrayIcon::activated, &icon_,
+                   [this](QSystemTrayIcon::ActivationReason reason) { activated(reason); });
+  grantedObserver_ = permissions_.granted().subscribe([this](const PermissionSet&) { follow(); });
 }
 
 TrayIcon::~TrayIcon() = default;
 
-bool TrayIcon::show() {
-  if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-    Log::info("No system tray on this desktop; Tavelin runs from its chord alone.");
-    return false;
+const QIcon& TrayIcon::whole() {
+  static const QIcon icon = trayMark(1.0);
+  return icon;
+}
+
+const QIcon& TrayIcon::faint() {
+  static const QIcon icon = trayMark(kFaintOpacity);
+  return icon;
+}
+
+QString TrayIcon::label() const {
+  const std::string_view label = panel_.model().trayLabel();
+  return QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
+}
+
+bool TrayIcon::showsWhole() const { return whole_; }
+
+void TrayIcon::follow() {
+  whole_ = permissions_.isOperational();
+  icon_.setIcon(whole_ ? whole() : faint());
+  const QString name = label();
+  icon_.setToolTip(name);
+  // On an X tray the icon is a small window of ours; name it for screen
+  // readers too.
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->objectName() == QLatin1String("QSystemTrayIconSys")) window->setAccessibleName(name);
   }
-  icon_ = std::make_unique<QSystemTrayIcon>(mark());
-  icon_->setToolTip(QStringLiteral("Tavelin"));
-  icon_->setContextMenu(&menu_);
-  // A plain click opens the menu too, as a menu bar item would.
-  QObject::connect(icon_.get(), &QSystemTrayIcon::activated, &menu_, [this](QSystemTrayIcon::ActivationReason why) {
-    if (why == QSystemTrayIcon::Trigger) menu_.popup(QCursor::pos());
-  });
-  icon_->show();
-  return true;
+}
+
+bool TrayIcon::show() {
+  const bool available = QSystemTrayIcon::isSystemTrayAvailable();
+  if (!available) Log::info("No system tray on this desktop; Tavelin runs from its chord alone.");
+  icon_.show();
+  follow();
+  return available;
+}
+
+void TrayIcon::activated(QSystemTrayIcon::ActivationReason reason) {
+  // Any click brings the panel up, as a menu bar item would; the second
+  // click of a double click finds it already there.
+  if (reason == QSystemTrayIcon::DoubleClick && panel_.isVisible()) return;
+  panel_.popUp(icon_.geometry());
 }
 
 QIcon TrayIcon::mark() {

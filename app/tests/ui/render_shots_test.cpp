@@ -20,9 +20,15 @@
 
 #include "fakes/FakeBundle.hpp"
 #include "fakes/FakeDesktop.hpp"
+#include "fakes/FakeLoginService.hpp"
+#include "fakes/FakePermissionProbe.hpp"
 #include "fakes/RecordedRuns.hpp"
 #include "fakes/TempCore.hpp"
 #include "platform/OperatingSystem.hpp"
+#include "controllers/LoginItem.hpp"
+#include "controllers/MenuBarPanelModel.hpp"
+#include "controllers/PermissionController.hpp"
+#include "platform/linux/qt/QtKeyMonitors.hpp"
 #include "platform/linux/qt/QtPasteboard.hpp"
 #include "ui/QtTypingWindow.hpp"
 #include "runtime/SequenceSession.hpp"
@@ -40,11 +46,13 @@
 #include "ui/HouseTextField.hpp"
 #include "ui/Lockup.hpp"
 #include "ui/MainView.hpp"
+#include "ui/MenuBarPanel.hpp"
 #include "ui/Mark.hpp"
 #include "ui/OutboundLink.hpp"
 #include "ui/QtEventLoop.hpp"
 #include "ui/RevealButton.hpp"
 #include "ui/StatusLabel.hpp"
+#include "ui/TrayIcon.hpp"
 
 namespace tavelin::app {
 namespace {
@@ -266,6 +274,50 @@ TEST_F(Shots, AboutPane) {
       QString::fromStdString((*folder / "about-colophon-zoom.png").string())));
   pane.versionRow().click();
   shoot(pane, *folder / "about-copied-light.png", Shots::desktop(false));
+}
+
+// The tray panel granted (opening at login) and blocked, with a highlighted
+// row; blocked also with a refused login switch; and the tray's two images, large.
+TEST_F(Shots, TrayPanel) {
+  for (const bool granted : {true, false}) {
+    testing::TempCore temp;
+    testing::FakePermissionProbe probe;
+    if (granted) probe.grantAll("/Library/Application Support/com.apple.TCC/TCC.db");
+    testing::FakeDesktop workspace;
+    testing::FakeBundle bundle;
+    testing::FakeLoginService loginService;
+    if (granted) loginService.current = LoginServiceStatus::enabled;  // the switch on
+    QtKeyMonitors keys{[](const QKeyEvent&) { return std::optional<KeyEvent>(); }};
+    const auto permissions = PermissionController::start({probe, workspace, bundle, temp.clock});
+    const auto login = LoginItem::start(loginService, workspace);
+    const auto model = MenuBarPanelModel::make({*temp.core, *permissions, *login, workspace, temp.clock, keys, {}, {}, {}});
+    MenuBarPanel panel({model, *temp.core, *permissions, *login, QStringLiteral("2.7.1"), {}});
+    panel.popUp(QRect(900, 0, 22, 22));
+    model->hover(MenuBarPanelModel::Item::settings);
+    const std::string state = granted ? "granted" : "blocked";
+    for (const bool dark : {true, false}) {
+      setAppearance(dark ? Appearance::Dark : Appearance::Light);
+      shoot(panel, *folder / ("tray-panel-" + state + "-" + (dark ? "dark" : "light") + ".png"), desktop(dark));
+    }
+    if (!granted) {
+      loginService.refusal = "The login item could not be registered: the autostart folder is read-only.";
+      model->perform(MenuBarPanelModel::Item::login);
+      model->hover(MenuBarPanelModel::Item::login);
+      shoot(panel, *folder / "tray-panel-login-refused-light.png", desktop(false));
+      setAppearance(Appearance::Dark);
+      shoot(panel, *folder / "tray-panel-login-refused-dark.png", desktop(true));
+    }
+    panel.hide();
+  }
+  QImage icons(2 * 64 + 3 * 8, 64 + 16, QImage::Format_ARGB32);
+  for (const bool dark : {true, false}) {
+    icons.fill(desktop(dark));
+    QPainter painter(&icons);
+    TrayIcon::whole().paint(&painter, QRect(8, 8, 64, 64));
+    TrayIcon::faint().paint(&painter, QRect(80, 8, 64, 64));
+    painter.end();
+    ASSERT_TRUE(icons.save(QString::fromStdString((*folder / (std::string("tray-icons-") + (dark ? "dark" : "light") + ".png")).string())));
+  }
 }
 
 }  // namespace
