@@ -76,6 +76,10 @@ class TerminalPaneModel : public std::enable_shared_from_this<TerminalPaneModel>
     bool offersMakeDefault = false;
     bool offersRemove = false;
     bool hovered = false;
+    // A control shows, and takes clicks, only where it applies on the row
+    // under the mouse.
+    bool showsMakeDefault() const { return offersMakeDefault && hovered; }
+    bool showsRemove() const { return offersRemove && hovered; }
     bool operator==(const Row&) const = default;
   };
 

@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "platform/ApplicationFiles.hpp"
 #include "platform/linux/gio/DesktopEntries.hpp"
@@ -10,7 +9,7 @@
 namespace tavelin::app {
 
 // Applications as files here: a desktop entry, whose id is its bundle id, or
-// an application bundle of another system, which says its id in its
+// an application bundle of another system, which states its id in its
 // Info.plist but cannot run here.
 class DesktopApplicationFiles final : public ApplicationFiles {
  public:
@@ -23,8 +22,5 @@ class DesktopApplicationFiles final : public ApplicationFiles {
  private:
   DesktopEntries entries_;
 };
-
-// The CFBundleIdentifier of an XML property list, or none.
-std::optional<std::string> plistBundleIdentifier(std::string_view plist);
 
 }  // namespace tavelin::app
