@@ -138,8 +138,14 @@ TEST_F(TerminalPaneTest, ADefaultThatIsNotInstalledSaysWhereActionsGoAndTestsThe
 }
 
 TEST_F(TerminalPaneTest, MakingADefaultSaysSoAndTheDefaultItselfSaysNothing) {
+  int redraws = 0;
+  const Subscription watching = model->state().subscribe([&](const TerminalPaneModel::State&) { ++redraws; });
+  redraws = 0;
   model->makeDefault(row(kKitty));
   EXPECT_EQ(core.settings().terminal, kKitty);
+  // The same rows, but another one reads as the default.
+  EXPECT_GE(redraws, 1);
+  EXPECT_EQ(model->rows()[1].tag, "default");
   expectSaid(Status::ran, "kitty is the default terminal.", 4);
 
   const std::string saved = core.settings().terminal;

@@ -49,8 +49,12 @@ void TerminalPaneModel::update(Change change) {
   if (next != state_.value()) state_.set(std::move(next));
 }
 
+// Published even when the list is the same: the rows' tags and notes follow
+// the default, which may have moved between two listed terminals.
 void TerminalPaneModel::rebuild() {
-  update([&](State& state) { state.terminals = Terminal::list(d_.core.store(), d_.workspace, d_.displayName); });
+  State next = state_.value();
+  next.terminals = Terminal::list(d_.core.store(), d_.workspace, d_.displayName);
+  state_.set(std::move(next));
 }
 
 void TerminalPaneModel::refresh() { rebuild(); }
