@@ -17,7 +17,37 @@ constexpr double kAdviceLinger = 8;
 // Refusals of a file, before anything was asked of the store.
 constexpr double kFileRefusalLinger = 4;
 
-std::string defaultSentence(const std::string& name) { return name + " is the default terminal."; }
+// Every word and sentence the pane says beyond its labels, in one place.
+namespace says {
+constexpr std::string_view tagDefault = "default";
+constexpr std::string_view tagFallback = "fallback";
+constexpr std::string_view tagNotInstalled = "not installed";
+constexpr std::string_view noteMissing = "Terminal actions open in Apple Terminal, the fallback, until it is back.";
+constexpr std::string_view noteUnknown =
+    "Tavelin does not know this terminal. Send a test to check it runs your commands.";
+constexpr std::string_view browseMessage = "Choose a terminal to make the default.";
+constexpr std::string_view ownTerminal = "Tavelin cannot be its own terminal.";
+
+std::string isDefault(const std::string& name) { return name + " is the default terminal."; }
+std::string removed(const std::string& name) { return "Removed " + name + "."; }
+std::string removedDefault(const std::string& name, const std::string& now) {
+  return "Removed " + name + ". " + now + " is the default terminal again.";
+}
+std::string removedRecognised(const std::string& name) {
+  return "Removed " + name + ". Browse for it to put it back.";
+}
+std::string notAnApplication(const std::string& name) { return name + " is not an application."; }
+std::string noBundleId(const std::string& name) {
+  return name + " has no bundle id, so Tavelin could not find it again.";
+}
+std::string willNotOpen(const std::string& name) {
+  return "macOS will not open " + name + " from where it is. Move it to Applications and choose it again.";
+}
+std::string sentTest(const std::string& name) { return "Sent a test to " + name + "."; }
+std::string sentTestUnknown(const std::string& name) {
+  return "Sent a test to " + name + ". If the line did not appear there, it cannot run terminal actions.";
+}
+}  // namespace says
 
 }  // namespace
 
@@ -39,7 +69,7 @@ OpenPanelRequest TerminalPaneModel::browseRequest() {
           .allowsMultipleSelection = false,
           .directory = "/Applications",
           .prompt = std::string(kMakeDefault),
-          .message = "Choose a terminal to make the default."};
+          .message = std::string(says::browseMessage)};
 }
 
 template <class Change>
@@ -80,17 +110,17 @@ std::vector<TerminalPaneModel::Row> TerminalPaneModel::rows() const {
     row.isFallback = terminal.bundleId == fallback;
     if (terminal.bundleId != terminal.name) row.bundleIdShown = terminal.bundleId;
     if (!terminal.isInstalled()) {
-      row.tag = "not installed";
+      row.tag = says::tagNotInstalled;
     } else if (row.isDefault) {
-      row.tag = "default";
+      row.tag = says::tagDefault;
     } else if (row.isFallback) {
-      row.tag = "fallback";
+      row.tag = says::tagFallback;
     }
     if (row.isDefault) {
       if (!terminal.isInstalled()) {
-        row.note = "Terminal actions open in Apple Terminal, the fallback, until it is back.";
+        row.note = says::noteMissing;
       } else if (!terminal.recognised) {
-        row.note = "Tavelin does not know this terminal. Send a test to check it runs your commands.";
+        row.note = says::noteUnknown;
       }
     }
     row.offersMakeDefault = !row.isDefault;
@@ -120,7 +150,7 @@ void TerminalPaneModel::refuse(const std::string& sentence) {
 // Adopting the new settings has already rebuilt the list through the
 // subscription, so the default named here is the one now in force.
 void TerminalPaneModel::reportDefault() {
-  status_.say(Status::ran, defaultSentence(defaultTerminal().name), PaneStatus::successLinger);
+  status_.say(Status::ran, says::isDefault(defaultTerminal().name), PaneStatus::successLinger);
 }
 
 void TerminalPaneModel::makeDefault(Terminal terminal) {
@@ -137,12 +167,9 @@ void TerminalPaneModel::remove(Terminal terminal) {
     return refuse(*refusal);
   }
   if (state_.value().hovered == terminal.bundleId) leave();
-  std::string sentence = "Removed " + terminal.name + ".";
-  if (wasDefault) {
-    sentence += " " + defaultTerminal().name + " is the default terminal again.";
-  } else if (terminal.recognised && terminal.isInstalled()) {
-    sentence += " Browse for it to put it back.";
-  }
+  std::string sentence = wasDefault ? says::removedDefault(terminal.name, defaultTerminal().name)
+                         : terminal.recognised && terminal.isInstalled() ? says::removedRecognised(terminal.name)
+                                                                         : says::removed(terminal.name);
   status_.say(Status::ran, std::move(sentence), PaneStatus::successLinger);
 }
 
@@ -162,21 +189,18 @@ void TerminalPaneModel::adopt(const std::string& path) {
   const auto application =
       d_.workspace.isApplicationBundle(path) ? d_.applicationFiles.applicationAt(path) : std::nullopt;
   if (!application) {
-    return status_.say(Status::failed, name + " is not an application.", kFileRefusalLinger);
+    return status_.say(Status::failed, says::notAnApplication(name), kFileRefusalLinger);
   }
   const std::optional<std::string>& bundleId = application->bundleIdentifier;
   if (!bundleId || bundleId->empty()) {
-    return status_.say(Status::failed, name + " has no bundle id, so Tavelin could not find it again.",
-                       kFileRefusalLinger);
+    return status_.say(Status::failed, says::noBundleId(name), kFileRefusalLinger);
   }
   if (same_bundle_id(*bundleId, d_.bundle.bundleIdentifier())) {
-    return status_.say(Status::failed, "Tavelin cannot be its own terminal.", kFileRefusalLinger);
+    return status_.say(Status::failed, std::string(says::ownTerminal), kFileRefusalLinger);
   }
   d_.applicationFiles.registerApplication(path);
   if (!d_.workspace.urlForApplication(*bundleId)) {
-    return status_.say(Status::failed,
-                       "macOS will not open " + name + " from where it is. Move it to Applications and choose it again.",
-                       kAdviceLinger);
+    return status_.say(Status::failed, says::willNotOpen(name), kAdviceLinger);
   }
   if (auto refusal = adoptChange(d_.core, d_.core.store().add_terminal(*bundleId))) return refuse(*refusal);
   reportDefault();
@@ -195,10 +219,10 @@ void TerminalPaneModel::sendTest() {
            if (!self) return;
            self->update([](State& state) { state.testing = false; });
            if (failure) return self->status_.say(Status::failed, failure->message, kAdviceLinger);
-           std::string sentence = "Sent a test to " + target.name + ".";
-           if (target.recognised) return self->status_.say(Status::ran, sentence, PaneStatus::successLinger);
-           sentence += " If the line did not appear there, it cannot run terminal actions.";
-           self->status_.say(Status::ran, sentence, kAdviceLinger);
+           if (target.recognised) {
+             return self->status_.say(Status::ran, says::sentTest(target.name), PaneStatus::successLinger);
+           }
+           self->status_.say(Status::ran, says::sentTestUnknown(target.name), kAdviceLinger);
          });
 }
 
