@@ -12,6 +12,7 @@ struct OpenPanelRequest {
   bool allowsMultipleSelection = false;
   std::string directory;  // where it opens
   std::string prompt;     // the title of the confirming button
+  std::string message = {};  // what the panel asks for, when it says
   bool operator==(const OpenPanelRequest&) const = default;
 };
 

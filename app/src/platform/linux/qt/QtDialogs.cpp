@@ -32,6 +32,7 @@ std::optional<std::string> QtDialogs::runOpenPanel(const OpenPanelRequest& reque
   if (request.applicationsOnly && !QDir(directory).exists()) directory = QStringLiteral("/usr/share/applications");
   if (!directory.isEmpty()) panel.setDirectory(directory);
   if (!request.prompt.empty()) panel.setLabelText(QFileDialog::Accept, QString::fromStdString(request.prompt));
+  if (!request.message.empty()) panel.setWindowTitle(QString::fromStdString(request.message));
   if (panel.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = panel.selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;
