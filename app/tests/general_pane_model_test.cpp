@@ -26,7 +26,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
 using Line = PaneStatus::Line;
-using Fields = GeneralPaneModel::Fields;
+using Size = std::pair<std::string, std::string>;
 
 constexpr std::uint32_t kSpace = 49;
 constexpr std::uint32_t kKeyM = 46;
@@ -79,7 +79,8 @@ class GeneralPaneModelTest : public ::testing::Test {
     std::erase_if(lines, [](const auto& l) { return l.level != LogLevel::Default; });
     return lines;
   }
-  Fields fields() { return pane->fields().value(); }
+  const GeneralPaneModel::State& state() { return pane->state().value(); }
+  Size fields() { return {state().width, state().height}; }
   // The file edited behind the application's back, then reloaded.
   void editFile(const std::function<void(Settings&)>& edit) {
     Settings settings = core.settings();
@@ -142,29 +143,29 @@ TEST_F(GeneralPaneModelTest, ARefusedChordIsToldAndTheFieldShowsTheChordInForce)
 
 TEST_F(GeneralPaneModelTest, TheLoginSwitchSaysWhatHappened) {
   pane->setLogin(true);
-  EXPECT_TRUE(pane->loginEnabled());
+  EXPECT_TRUE(state().loginEnabled);
   EXPECT_EQ(line(), (Line{Status::ran, "Tavelin opens at login."}));
   pane->setLogin(false);
-  EXPECT_FALSE(pane->loginEnabled());
+  EXPECT_FALSE(state().loginEnabled);
   EXPECT_EQ(line(), (Line{Status::ran, "Tavelin no longer opens at login."}));
 
   loginService.refusal = "The autostart folder is read-only.";
   pane->setLogin(true);
-  EXPECT_FALSE(pane->loginEnabled());  // the state the system has
+  EXPECT_FALSE(state().loginEnabled);  // the state the system has
   EXPECT_EQ(line(), (Line{Status::failed, "The autostart folder is read-only."}));
   temp.clock.advance(PaneStatus::successLinger);
   EXPECT_EQ(line().status, Status::failed);  // a refusal stays 6 seconds
 }
 
 TEST_F(GeneralPaneModelTest, LayoutAndThemeSaveAtOnceWithTheirHintsAndNoSentence) {
-  EXPECT_EQ(GeneralPaneModel::layoutHint(pane->viewType()), "which-key: as many columns as fit, keys then name.");
+  EXPECT_EQ(GeneralPaneModel::layoutHint(state().viewType), "which-key: as many columns as fit, keys then name.");
   pane->setViewType(ViewType::Grid);
   EXPECT_EQ(core.settings().view_type, ViewType::Grid);
-  EXPECT_EQ(GeneralPaneModel::layoutHint(pane->viewType()), "Cards, one per binding, with the action type.");
+  EXPECT_EQ(GeneralPaneModel::layoutHint(state().viewType), "Cards, one per binding, with the action type.");
 
   pane->setAppearance(Appearance::Light);
   EXPECT_EQ(core.store().appearance(), Appearance::Light);
-  EXPECT_EQ(GeneralPaneModel::themeHint(pane->appearance()), "Tavelin stays light whatever the Mac is set to.");
+  EXPECT_EQ(GeneralPaneModel::themeHint(state().appearance), "Tavelin stays light whatever the Mac is set to.");
   EXPECT_EQ(line(), Line{});
 }
 
@@ -176,13 +177,24 @@ TEST(WindowSizeTextTest, TheWholeTextMustBeANumberAWindowCanHave) {
     std::optional<WindowSizeText::Refusal> refusal;
   };
   const Case cases[] = {
-      {"800", 800, std::nullopt},       {"+720.5", 720.5, std::nullopt}, {"4.8e2", 480, std::nullopt},
-      {".5", 0.5, std::nullopt},        {"-20", -20, std::nullopt},      {"800px", std::nullopt, notANumber},
-      {" 800", std::nullopt, notANumber}, {"800 ", std::nullopt, notANumber}, {"", std::nullopt, notANumber},
-      {"+-8", std::nullopt, notANumber}, {"0x10", std::nullopt, notANumber}, {"nan", std::nullopt, notANumber},
-      {"inf", std::nullopt, notANumber}, {"-infinity", std::nullopt, notANumber},
-      {"1e400", std::nullopt, outOfRange}, {"1e300", std::nullopt, outOfRange},
-      {"9223372036854775808", std::nullopt, outOfRange}, {"-1e19", std::nullopt, outOfRange},
+      {"800", 800, std::nullopt},
+      {"+720.5", 720.5, std::nullopt},
+      {"4.8e2", 480, std::nullopt},
+      {".5", 0.5, std::nullopt},
+      {"-20", -20, std::nullopt},
+      {"800px", std::nullopt, notANumber},
+      {" 800", std::nullopt, notANumber},
+      {"800 ", std::nullopt, notANumber},
+      {"", std::nullopt, notANumber},
+      {"+-8", std::nullopt, notANumber},
+      {"0x10", std::nullopt, notANumber},
+      {"nan", std::nullopt, notANumber},
+      {"inf", std::nullopt, notANumber},
+      {"-infinity", std::nullopt, notANumber},
+      {"1e400", std::nullopt, outOfRange},
+      {"1e300", std::nullopt, outOfRange},
+      {"9223372036854775808", std::nullopt, outOfRange},
+      {"-1e19", std::nullopt, outOfRange},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -196,7 +208,7 @@ TEST(WindowSizeTextTest, TheWholeTextMustBeANumberAWindowCanHave) {
 }
 
 TEST_F(GeneralPaneModelTest, ApplySavesASizeThatReadsAndRefusesTheRest) {
-  EXPECT_EQ(fields(), (Fields{"600", "400"}));
+  EXPECT_EQ(fields(), (Size{"600", "400"}));
   EXPECT_EQ(GeneralPaneModel::sizeHint(), "At least 300×200.");
 
   struct Refused {
@@ -217,7 +229,7 @@ TEST_F(GeneralPaneModelTest, ApplySavesASizeThatReadsAndRefusesTheRest) {
     pane->setHeight(r.height);
     pane->applySize();
     EXPECT_EQ(line(), (Line{Status::failed, r.sentence}));
-    EXPECT_EQ(fields(), (Fields{r.width, r.height}));  // what was typed stays
+    EXPECT_EQ(fields(), (Size{r.width, r.height}));  // what was typed stays
     EXPECT_EQ(core.settings().main_window, (WindowSize{600, 400}));
     temp.clock.advance(3.9);
     EXPECT_EQ(line().status, Status::failed);
@@ -231,7 +243,7 @@ TEST_F(GeneralPaneModelTest, ApplySavesASizeThatReadsAndRefusesTheRest) {
   pane->applySize();
   EXPECT_EQ(core.settings().main_window, (WindowSize{720.9, 480}));
   EXPECT_EQ(line(), (Line{Status::ran, "Window is now 720×480."}));
-  EXPECT_EQ(fields(), (Fields{"720", "480"}));
+  EXPECT_EQ(fields(), (Size{"720", "480"}));
 
   // The store's minimum: its sentence, and the fields back to the stored size.
   pane->setWidth("1000");
@@ -239,17 +251,17 @@ TEST_F(GeneralPaneModelTest, ApplySavesASizeThatReadsAndRefusesTheRest) {
   pane->applySize();
   EXPECT_EQ(line().status, Status::failed);
   EXPECT_THAT(line().message.value_or(""), HasSubstr("300"));
-  EXPECT_EQ(fields(), (Fields{"720", "480"}));
+  EXPECT_EQ(fields(), (Size{"720", "480"}));
   EXPECT_EQ(core.settings().main_window, (WindowSize{720.9, 480}));
 }
 
 TEST_F(GeneralPaneModelTest, AHandEditedSizeIsShownWholeOrNotAtAll) {
   editFile([](Settings& settings) { settings.main_window = {600.7, 400}; });
-  EXPECT_EQ(fields(), (Fields{"600", "400"}));
+  EXPECT_EQ(fields(), (Size{"600", "400"}));
   EXPECT_EQ(line(), Line{});
 
   editFile([](Settings& settings) { settings.main_window = {1e300, 400}; });
-  EXPECT_EQ(fields(), (Fields{"", "400"}));
+  EXPECT_EQ(fields(), (Size{"", "400"}));
   EXPECT_EQ(line(), (Line{Status::failed, std::string(GeneralPaneModel::kStoredSizeOutOfRange)}));
   // Said once for that size, not again at every other change.
   temp.clock.advance(PaneStatus::refusalLinger);

@@ -58,13 +58,12 @@ class GlobalKeysPaneModelTest : public ::testing::Test {
   HotkeyController hotkeys{service, desktop, [](const KeyAction&, RunningApplicationRef, ActionCompletion) {}};
   Subscription registration;
   testing::LogRecorder log;
-  std::shared_ptr<GlobalKeysPaneModel> pane = GlobalKeysPaneModel::make(
-      {.core = core,
-       .hotkeys = hotkeys,
-       .keyMonitors = keys,
-       .main = temp.clock,
-       .dialogs = temp.dialogs,
-       .displayName = {}});
+  std::shared_ptr<GlobalKeysPaneModel> pane = GlobalKeysPaneModel::make({.core = core,
+                                                                         .hotkeys = hotkeys,
+                                                                         .keyMonitors = keys,
+                                                                         .main = temp.clock,
+                                                                         .dialogs = temp.dialogs,
+                                                                         .displayName = {}});
 };
 
 TEST_F(GlobalKeysPaneModelTest, AddRecordsAChordWithoutSuspendingActivationAndSaves) {

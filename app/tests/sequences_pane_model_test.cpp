@@ -187,8 +187,9 @@ TEST_F(SequencesPaneModelTest, DeleteAsksThenDeletesAndTheButtonsGoOff) {
   temp.dialogs.confirms = false;
   pane->remove();
   ASSERT_EQ(temp.dialogs.confirmations.size(), 1u);
-  EXPECT_EQ(temp.dialogs.confirmations[0],
-            (Confirmation{"Delete Window: Move Left?", "wh will no longer be bound. This cannot be undone.", "Delete"}));
+  EXPECT_EQ(
+      temp.dialogs.confirmations[0],
+      (Confirmation{"Delete Window: Move Left?", "wh will no longer be bound. This cannot be undone.", "Delete"}));
   EXPECT_EQ(core.settings().sequences.size(), 17u);
 
   temp.dialogs.confirms = true;

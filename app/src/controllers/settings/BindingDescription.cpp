@@ -11,8 +11,8 @@ std::string BindingDescription::resolved(const std::string& description, const A
   return draft.suggestedDescription(displayName).value_or("");
 }
 
-bool BindingDescription::adoptSuggestion(std::string& description, const ActionDraft& before,
-                                         const ActionDraft& after, const ActionDraft::DisplayName& displayName) {
+bool BindingDescription::adoptSuggestion(std::string& description, const ActionDraft& before, const ActionDraft& after,
+                                         const ActionDraft::DisplayName& displayName) {
   const bool moved = before.kind != after.kind || before.windowAction != after.windowAction ||
                      before.appIdentifier != after.appIdentifier;
   if (!moved || !text::trim(description).empty()) return false;

@@ -18,15 +18,21 @@ namespace {
 std::string lastComponent(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 std::string bindingCounts(const Settings& settings, std::string_view between) {
-  // The words stay plural whatever the count.
-  return std::to_string(settings.sequences.size()) + " sequences" + std::string(between) +
-         std::to_string(settings.global_keys.size()) + " global keys";
+  return std::to_string(settings.sequences.size()) + std::string(GeneralPaneModel::kSequences) + std::string(between) +
+         std::to_string(settings.global_keys.size()) + std::string(GeneralPaneModel::kGlobalKeys);
+}
+
+template <class Value, std::size_t N>
+std::string_view hintOf(const std::array<GeneralPaneModel::Option<Value>, N>& options, Value value) {
+  for (const auto& option : options) {
+    if (option.value == value) return option.hint;
+  }
+  return "";
 }
 
 }  // namespace
 
-GeneralPaneModel::GeneralPaneModel(Dependencies dependencies)
-    : d_(std::move(dependencies)), status_(d_.main) {}
+GeneralPaneModel::GeneralPaneModel(Dependencies dependencies) : d_(std::move(dependencies)), status_(d_.main) {}
 
 std::shared_ptr<GeneralPaneModel> GeneralPaneModel::make(Dependencies dependencies) {
   auto model = std::make_shared<GeneralPaneModel>(std::move(dependencies));
@@ -40,7 +46,16 @@ std::shared_ptr<GeneralPaneModel> GeneralPaneModel::make(Dependencies dependenci
                                               }});
   model->settingsSubscription_ = model->d_.core.published().subscribe<GeneralPaneModel>(
       weak, [](GeneralPaneModel& self, const Settings& settings) { self.load(settings); });
+  model->loginSubscription_ = model->d_.login.enabled().subscribe<GeneralPaneModel>(
+      weak,
+      [](GeneralPaneModel& self, const bool& on) { self.update([on](State& state) { state.loginEnabled = on; }); });
   return model;
+}
+
+void GeneralPaneModel::update(const std::function<void(State&)>& change) {
+  State next = state_.value();
+  change(next);
+  if (next != state_.value()) state_.set(std::move(next));
 }
 
 void GeneralPaneModel::load(const Settings& settings) {
@@ -50,7 +65,13 @@ void GeneralPaneModel::load(const Settings& settings) {
   const WindowSize size = settings.main_window;
   const auto width = WindowSizeText::show(size.width);
   const auto height = WindowSizeText::show(size.height);
-  fields_.set({width.value_or(""), height.value_or("")});
+  // The size fields are refreshed even when unchanged, over what was typed.
+  State next = state_.value();
+  next.width = width.value_or("");
+  next.height = height.value_or("");
+  next.viewType = settings.view_type;
+  next.appearance = settings.appearance;
+  state_.set(std::move(next));
   // A hand-edited size no whole number holds: the fields stay empty, and
   // the user hears why once per such size.
   if ((!width || !height) && loadedSize_ != size) {
@@ -68,35 +89,31 @@ void GeneralPaneModel::saveHotkey(std::uint32_t keyCode, std::uint32_t modifiers
   // The chord in force, recorded again: nothing to save or say.
   if (chord == d_.core.settings().activation_hotkey) return;
   const auto refusal = change(d_.core.store().set_activation_hotkey(chord),
-                              "Activation is now " + hotkey_display(keyCode, modifiers) + ".");
+                              std::string(kActivationIsNow) + hotkey_display(keyCode, modifiers) + ".");
   // The field goes back to the chord still in force.
   if (refusal) load(d_.core.settings());
 }
 
 void GeneralPaneModel::setWidth(std::string text) {
-  Fields next = fields_.value();
-  next.width = std::move(text);
-  if (next != fields_.value()) fields_.set(std::move(next));
+  update([&](State& state) { state.width = std::move(text); });
 }
 
 void GeneralPaneModel::setHeight(std::string text) {
-  Fields next = fields_.value();
-  next.height = std::move(text);
-  if (next != fields_.value()) fields_.set(std::move(next));
+  update([&](State& state) { state.height = std::move(text); });
 }
 
 void GeneralPaneModel::applySize() {
-  const auto width = WindowSizeText::read(fields_.value().width);
-  const auto height = WindowSizeText::read(fields_.value().height);
+  const auto width = WindowSizeText::read(state_.value().width);
+  const auto height = WindowSizeText::read(state_.value().height);
   if (!width.value || !height.value) {
-    const bool text = width.refusal == WindowSizeText::Refusal::notANumber ||
-                      height.refusal == WindowSizeText::Refusal::notANumber;
+    const bool text =
+        width.refusal == WindowSizeText::Refusal::notANumber || height.refusal == WindowSizeText::Refusal::notANumber;
     status_.say(Status::failed, std::string(text ? kNotNumbers : kOutOfRange), sizeRefusalLinger);
     return;
   }
   const WindowSize size{*width.value, *height.value};
   const auto refusal =
-      change(d_.core.store().set_main_window(size), "Window is now " + *WindowSizeText::show(size.width) +
+      change(d_.core.store().set_main_window(size), std::string(kWindowIsNow) + *WindowSizeText::show(size.width) +
                                                         std::string(kTimes) + *WindowSizeText::show(size.height) + ".");
   // The fields go back to the size still in force.
   if (refusal) load(d_.core.settings());
@@ -104,11 +121,9 @@ void GeneralPaneModel::applySize() {
 
 std::string GeneralPaneModel::sizeHint() {
   const WindowSize minimum = minimum_main_window();
-  return "At least " + WindowSizeText::show(minimum.width).value_or("") + std::string(kTimes) +
+  return std::string(kAtLeast) + WindowSizeText::show(minimum.width).value_or("") + std::string(kTimes) +
          WindowSizeText::show(minimum.height).value_or("") + ".";
 }
-
-bool GeneralPaneModel::loginEnabled() const { return d_.login.enabled().value(); }
 
 void GeneralPaneModel::setLogin(bool on) {
   if (auto failure = d_.login.set(on)) {
@@ -118,45 +133,26 @@ void GeneralPaneModel::setLogin(bool on) {
   status_.say(Status::ran, std::string(on ? kLoginOn : kLoginOff), PaneStatus::successLinger);
 }
 
-ViewType GeneralPaneModel::viewType() const { return d_.core.settings().view_type; }
-
 void GeneralPaneModel::setViewType(ViewType viewType) {
-  if (viewType == this->viewType()) return;
+  if (viewType == d_.core.settings().view_type) return;
   change(d_.core.store().set_view_type(viewType), std::nullopt);
 }
 
-std::string_view GeneralPaneModel::layoutHint(ViewType viewType) {
-  switch (viewType) {
-    case ViewType::Compact: return "which-key: as many columns as fit, keys then name.";
-    case ViewType::Grid: return "Cards, one per binding, with the action type.";
-    case ViewType::List: return "One column, with what each binding runs.";
-  }
-  return "";
-}
-
-Appearance GeneralPaneModel::appearance() const { return d_.core.settings().appearance; }
+std::string_view GeneralPaneModel::layoutHint(ViewType viewType) { return hintOf(layoutOptions, viewType); }
 
 void GeneralPaneModel::setAppearance(Appearance appearance) {
-  if (appearance == this->appearance()) return;
+  if (appearance == d_.core.settings().appearance) return;
   change(d_.core.store().set_appearance(appearance), std::nullopt);
 }
 
-std::string_view GeneralPaneModel::themeHint(Appearance appearance) {
-  switch (appearance) {
-    case Appearance::System: return "Follows the Mac's own Appearance setting as it changes.";
-    case Appearance::Dark: return "Tavelin stays dark whatever the Mac is set to.";
-    case Appearance::Light: return "Tavelin stays light whatever the Mac is set to.";
-  }
-  return "";
-}
+std::string_view GeneralPaneModel::themeHint(Appearance appearance) { return hintOf(themeOptions, appearance); }
 
 std::string GeneralPaneModel::filePath() const { return d_.core.store().path(); }
 
 std::optional<std::string> GeneralPaneModel::recoveredLine() const {
   const auto& movedTo = d_.core.recoveredFrom();
   if (!movedTo) return std::nullopt;
-  return "The previous configuration could not be read. It was kept at " + lastComponent(*movedTo) +
-         " and Tavelin started from the defaults.";
+  return std::string(kRecoveredHead) + lastComponent(*movedTo) + std::string(kRecoveredTail);
 }
 
 // A file manager that cannot be reached is worth a line in the log, nothing
@@ -174,7 +170,7 @@ void GeneralPaneModel::reload() {
     status_.say(Status::failed, humanMessage(reloaded.error()), PaneStatus::refusalLinger);
     return;
   }
-  status_.say(Status::ran, "Reloaded · " + bindingCounts(*reloaded, " · ") + ".", PaneStatus::successLinger);
+  status_.say(Status::ran, std::string(kReloaded) + bindingCounts(*reloaded, " · ") + ".", PaneStatus::successLinger);
 }
 
 std::string GeneralPaneModel::exportName(std::chrono::system_clock::time_point when) {
@@ -187,13 +183,14 @@ std::string GeneralPaneModel::exportName(std::chrono::system_clock::time_point w
 }
 
 void GeneralPaneModel::exportConfiguration() {
-  const auto path = d_.dialogs.runSavePanel({.proposedName = exportName(d_.now()), .prompt = "Export", .jsonOnly = true});
+  const auto path = d_.dialogs.runSavePanel(
+      {.proposedName = exportName(d_.now()), .prompt = std::string(kExportPrompt), .jsonOnly = true});
   if (!path || path->empty()) return;
   if (auto exported = d_.core.store().export_to(*path); !exported) {
     status_.say(Status::failed, humanMessage(exported.error()), PaneStatus::refusalLinger);
     return;
   }
-  status_.say(Status::ran, "Exported to " + lastComponent(*path) + ".", PaneStatus::successLinger);
+  status_.say(Status::ran, std::string(kExportedTo) + lastComponent(*path) + ".", PaneStatus::successLinger);
 }
 
 void GeneralPaneModel::importConfiguration() {
@@ -201,7 +198,7 @@ void GeneralPaneModel::importConfiguration() {
                                              .canChooseDirectories = false,
                                              .allowsMultipleSelection = false,
                                              .directory = "",
-                                             .prompt = "Import",
+                                             .prompt = std::string(kImportPrompt),
                                              .jsonOnly = true});
   if (!path || path->empty()) return;
   auto preview = d_.core.store().preview_import(*path);
@@ -211,14 +208,13 @@ void GeneralPaneModel::importConfiguration() {
   }
   // Nothing changes until the user says so.
   const Settings pending = std::move(*preview);
-  const bool replace = d_.dialogs.confirm(
-      {.title = std::string(kImportTitle),
-       .message = lastComponent(*path) + " holds " + bindingCounts(pending, " and ") +
-                  ". Everything you have now is replaced.",
-       .destructiveButton = std::string(kImportButton)});
+  const bool replace = d_.dialogs.confirm({.title = std::string(kImportTitle),
+                                           .message = lastComponent(*path) + std::string(kImportHolds) +
+                                                      bindingCounts(pending, " and ") + std::string(kImportReplaces),
+                                           .destructiveButton = std::string(kImportButton)});
   if (!replace) return;
   // Counted before the store takes the settings.
-  std::string success = "Imported " + bindingCounts(pending, " · ") + ".";
+  std::string success = std::string(kImported) + bindingCounts(pending, " · ") + ".";
   change(d_.core.store().replace(pending), std::move(success));
 }
 

@@ -33,7 +33,8 @@ class LoginItem;
 // "Apply". The view draws it. Main thread only.
 class GeneralPaneModel : public std::enable_shared_from_this<GeneralPaneModel> {
  public:
-  static constexpr std::string_view kLead = "Every change is saved as it is made, to one file you can also edit by hand";
+  static constexpr std::string_view kLead =
+      "Every change is saved as it is made, to one file you can also edit by hand";
   static constexpr std::string_view kActivationEyebrow = "activation";
   static constexpr std::string_view kHotkeyLabel = "Hotkey";
   static constexpr std::string_view kHotkeyHint = "Shows and hides the Tavelin window.";
@@ -60,12 +61,25 @@ class GeneralPaneModel : public std::enable_shared_from_this<GeneralPaneModel> {
   static constexpr std::string_view kResetToDefaults = "Reset to defaults";
   static constexpr std::string_view kReloadHint = "Reload re-reads the file, for when you have edited it by hand.";
 
+  static constexpr std::string_view kExportPrompt = "Export";
+  static constexpr std::string_view kImportPrompt = "Import";
+
+  static constexpr std::string_view kActivationIsNow = "Activation is now ";
   static constexpr std::string_view kLoginOn = "Tavelin opens at login.";
   static constexpr std::string_view kLoginOff = "Tavelin no longer opens at login.";
+  static constexpr std::string_view kAtLeast = "At least ";
+  static constexpr std::string_view kWindowIsNow = "Window is now ";
   static constexpr std::string_view kNotNumbers = "Width and height have to be numbers.";
   static constexpr std::string_view kOutOfRange = "Width and height are out of range for a window.";
   static constexpr std::string_view kStoredSizeOutOfRange =
       "The window size in the file is out of range; enter a new one and apply it.";
+  static constexpr std::string_view kRecoveredHead = "The previous configuration could not be read. It was kept at ";
+  static constexpr std::string_view kRecoveredTail = " and Tavelin started from the defaults.";
+  static constexpr std::string_view kReloaded = "Reloaded · ";
+  static constexpr std::string_view kExportedTo = "Exported to ";
+  static constexpr std::string_view kImported = "Imported ";
+  static constexpr std::string_view kSequences = " sequences";  // plural whatever the count
+  static constexpr std::string_view kGlobalKeys = " global keys";
   static constexpr std::string_view kResetDone = "Reset to defaults.";
   static constexpr std::string_view kClearDone = "All bindings deleted.";
 
@@ -80,15 +94,31 @@ class GeneralPaneModel : public std::enable_shared_from_this<GeneralPaneModel> {
       "undone.";
   static constexpr std::string_view kClearButton = "Delete";
   static constexpr std::string_view kImportTitle = "Replace your configuration?";
+  static constexpr std::string_view kImportHolds = " holds ";
+  static constexpr std::string_view kImportReplaces = ". Everything you have now is replaced.";
   static constexpr std::string_view kImportButton = "Replace";
 
   // A size that does not read stays this long: the user is still typing.
   static constexpr double sizeRefusalLinger = 4;
 
-  static constexpr std::array<std::pair<ViewType, std::string_view>, 3> layoutOptions{
-      {{ViewType::Compact, "Compact"}, {ViewType::Grid, "Grid"}, {ViewType::List, "List"}}};
-  static constexpr std::array<std::pair<Appearance, std::string_view>, 3> themeOptions{
-      {{Appearance::System, "System"}, {Appearance::Dark, "Dark"}, {Appearance::Light, "Light"}}};
+  // A segment of a picker: its value, label, and the hint under the picker
+  // while the settings hold it.
+  template <class Value>
+  struct Option {
+    Value value;
+    std::string_view label;
+    std::string_view hint;
+  };
+  static constexpr std::array<Option<ViewType>, 3> layoutOptions{{
+      {ViewType::Compact, "Compact", "which-key: as many columns as fit, keys then name."},
+      {ViewType::Grid, "Grid", "Cards, one per binding, with the action type."},
+      {ViewType::List, "List", "One column, with what each binding runs."},
+  }};
+  static constexpr std::array<Option<Appearance>, 3> themeOptions{{
+      {Appearance::System, "System", "Follows the Mac's own Appearance setting as it changes."},
+      {Appearance::Dark, "Dark", "Tavelin stays dark whatever the Mac is set to."},
+      {Appearance::Light, "Light", "Tavelin stays light whatever the Mac is set to."},
+  }};
 
   struct Dependencies {
     Core& core;
@@ -101,20 +131,23 @@ class GeneralPaneModel : public std::enable_shared_from_this<GeneralPaneModel> {
     std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
   };
 
-  // The size fields as typed.
-  struct Fields {
-    std::string width;
+  // What the pane shows besides its status line and chord field.
+  struct State {
+    std::string width;  // the size fields, as typed
     std::string height;
-    bool operator==(const Fields&) const = default;
+    ViewType viewType = ViewType::Compact;
+    Appearance appearance = Appearance::System;
+    bool loginEnabled = false;
+    bool operator==(const State&) const = default;
   };
 
-  // Loads the fields from the settings now and whenever they change.
+  // Loads the state from the settings now and whenever they change.
   static std::shared_ptr<GeneralPaneModel> make(Dependencies dependencies);
 
   PaneStatus& status() { return status_; }
   HotkeyRecorder& hotkeyField() { return *hotkeyField_; }
 
-  Published<Fields>& fields() { return fields_; }
+  Published<State>& state() { return state_; }
   void setWidth(std::string text);
   void setHeight(std::string text);
   // "Apply".
@@ -122,14 +155,12 @@ class GeneralPaneModel : public std::enable_shared_from_this<GeneralPaneModel> {
   // "At least 300×200."
   static std::string sizeHint();
 
-  bool loginEnabled() const;
   void setLogin(bool on);
 
-  ViewType viewType() const;
+  // A segment picked; the same one again saves nothing.
   void setViewType(ViewType viewType);
-  static std::string_view layoutHint(ViewType viewType);
-  Appearance appearance() const;
   void setAppearance(Appearance appearance);
+  static std::string_view layoutHint(ViewType viewType);
   static std::string_view themeHint(Appearance appearance);
 
   std::string filePath() const;
@@ -150,6 +181,7 @@ class GeneralPaneModel : public std::enable_shared_from_this<GeneralPaneModel> {
 
  private:
   void load(const Settings& settings);
+  void update(const std::function<void(State&)>& change);
   void saveHotkey(std::uint32_t keyCode, std::uint32_t modifiers);
   // The pane change pattern: none on success (with the success sentence
   // said, when there is one); the refusal otherwise, said for 6 seconds.
@@ -158,9 +190,10 @@ class GeneralPaneModel : public std::enable_shared_from_this<GeneralPaneModel> {
   Dependencies d_;
   PaneStatus status_;
   std::shared_ptr<HotkeyRecorder> hotkeyField_;
-  Published<Fields> fields_;
+  Published<State> state_;
   std::optional<WindowSize> loadedSize_;
   Subscription settingsSubscription_;
+  Subscription loginSubscription_;
 };
 
 }  // namespace tavelin::app

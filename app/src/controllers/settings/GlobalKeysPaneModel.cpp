@@ -14,8 +14,7 @@
 
 namespace tavelin::app {
 
-GlobalKeysPaneModel::GlobalKeysPaneModel(Dependencies dependencies)
-    : d_(std::move(dependencies)), status_(d_.main) {}
+GlobalKeysPaneModel::GlobalKeysPaneModel(Dependencies dependencies) : d_(std::move(dependencies)), status_(d_.main) {}
 
 std::shared_ptr<GlobalKeysPaneModel> GlobalKeysPaneModel::make(Dependencies dependencies) {
   auto model = std::make_shared<GlobalKeysPaneModel>(std::move(dependencies));
@@ -114,7 +113,7 @@ std::optional<std::string> GlobalKeysPaneModel::save(const GlobalKey& key) {
   // chord the system then refuses to register still saves: it shows among
   // the conflicts after the registration pass.
   if (auto refusal = adoptChange(d_.core, d_.core.store().upsert_global_key(key))) return refusal;
-  status_.say(Status::ran, hotkey_display(key.key_code, key.modifiers) + " · " + key.description,
+  status_.say(Status::ran, hotkey_display(key.key_code, key.modifiers) + std::string(kBetween) + key.description,
               PaneStatus::successLinger);
   closeEditor();
   return std::nullopt;
@@ -123,12 +122,13 @@ std::optional<std::string> GlobalKeysPaneModel::save(const GlobalKey& key) {
 void GlobalKeysPaneModel::remove() {
   const auto key = selected();
   if (!key) return;
-  const bool confirmed = d_.dialogs.confirm(
-      {.title = "Delete " + key->description + "?", .message = "", .destructiveButton = std::string(kDelete)});
+  const bool confirmed = d_.dialogs.confirm({.title = std::string(kDeleteTitleHead) + key->description + "?",
+                                             .message = "",
+                                             .destructiveButton = std::string(kDelete)});
   if (!confirmed) return;
   // The selection stays: its id is gone, so nothing is selected any more.
   adoptChange(d_.core, d_.core.store().remove_global_key(key->id), status_,
-              "Deleted " + hotkey_display(key->key_code, key->modifiers) + ".");
+              std::string(kDeleted) + hotkey_display(key->key_code, key->modifiers) + ".");
   refresh();
 }
 

@@ -36,6 +36,9 @@ class GlobalKeysPaneModel : public std::enable_shared_from_this<GlobalKeysPaneMo
   static constexpr std::string_view kDelete = "Delete";
   static constexpr std::string_view kEdit = "Edit";
   static constexpr std::string_view kAdd = "Add";
+  static constexpr std::string_view kDeleteTitleHead = "Delete ";
+  static constexpr std::string_view kDeleted = "Deleted ";
+  static constexpr std::string_view kBetween = " · ";  // between a binding's keys and its description
 
   struct Dependencies {
     Core& core;

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-
 #include "controllers/settings/ActionEditorModel.hpp"
 #include "controllers/settings/BindingDescription.hpp"
 #include "controllers/terminal/TerminalLaunch.hpp"
@@ -72,10 +71,8 @@ void SequenceEditor::save() {
   if (!canSave()) return;
   const State& state = state_.value();
   // Keys as typed: spaces are keys, and the store trims the ends.
-  const KeySequence sequence{.id = d_.sequence.id,
-                             .keys = state.keys,
-                             .description = resolvedDescription(),
-                             .action = *state.draft.action()};
+  const KeySequence sequence{
+      .id = d_.sequence.id, .keys = state.keys, .description = resolvedDescription(), .action = *state.draft.action()};
   // The pane may close the sheet, and drop this editor, while it saves.
   const auto keep = shared_from_this();
   auto problem = d_.save(sequence);

@@ -112,7 +112,7 @@ void SequencesPaneModel::openEditor(KeySequence sequence) {
 std::optional<std::string> SequencesPaneModel::save(const KeySequence& sequence) {
   // A refusal goes back to the sheet, which stays open; the log has it.
   if (auto refusal = adoptChange(d_.core, d_.core.store().upsert_sequence(sequence))) return refusal;
-  status_.say(Status::ran, sequence.keys + " · " + sequence.description, PaneStatus::successLinger);
+  status_.say(Status::ran, sequence.keys + std::string(kBetween) + sequence.description, PaneStatus::successLinger);
   editor_.reset();
   refresh();
   return std::nullopt;
@@ -121,12 +121,13 @@ std::optional<std::string> SequencesPaneModel::save(const KeySequence& sequence)
 void SequencesPaneModel::remove() {
   const auto sequence = selected();
   if (!sequence) return;
-  const bool confirmed = d_.dialogs.confirm({.title = "Delete " + sequence->description + "?",
+  const bool confirmed = d_.dialogs.confirm({.title = std::string(kDeleteTitleHead) + sequence->description + "?",
                                              .message = sequence->keys + std::string(kDeleteMessageTail),
                                              .destructiveButton = std::string(kDelete)});
   if (!confirmed) return;
   // The selection stays: its id is gone, so nothing is selected any more.
-  adoptChange(d_.core, d_.core.store().remove_sequence(sequence->id), status_, "Deleted " + sequence->keys + ".");
+  adoptChange(d_.core, d_.core.store().remove_sequence(sequence->id), status_,
+              std::string(kDeleted) + sequence->keys + ".");
   refresh();
 }
 

@@ -32,6 +32,9 @@ class SequencesPaneModel : public std::enable_shared_from_this<SequencesPaneMode
   static constexpr std::string_view kDelete = "Delete";
   static constexpr std::string_view kEdit = "Edit";
   static constexpr std::string_view kAdd = "Add";
+  static constexpr std::string_view kDeleteTitleHead = "Delete ";
+  static constexpr std::string_view kDeleted = "Deleted ";
+  static constexpr std::string_view kBetween = " · ";  // between a binding's keys and its description
   static constexpr std::string_view kDeleteMessageTail = " will no longer be bound. This cannot be undone.";
 
   struct Dependencies {

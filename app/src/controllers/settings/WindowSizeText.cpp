@@ -27,8 +27,8 @@ WindowSizeText::Reading WindowSizeText::read(std::string_view text) {
     return {.value = std::nullopt, .refusal = Refusal::notANumber};
   }
   double value = 0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
-                                            std::chars_format::general);
+  const auto [end, error] =
+      std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::general);
   if (error == std::errc::result_out_of_range) return {.value = std::nullopt, .refusal = Refusal::outOfRange};
   if (error != std::errc{} || end != digits.data() + digits.size()) {
     return {.value = std::nullopt, .refusal = Refusal::notANumber};
