@@ -38,4 +38,26 @@ std::optional<std::string> BindingListKeys::moved(const std::vector<std::string>
   return ids[static_cast<std::size_t>(index)];
 }
 
+bool BindingListKeys::handle(const KeyEvent& event, const std::vector<std::string>& ids,
+                             const std::optional<std::string>& selection, const Actions& actions) {
+  const auto pressed = command(event);
+  if (!pressed) return false;
+  const bool selected = selection && std::ranges::find(ids, *selection) != ids.end();
+  switch (*pressed) {
+    case Command::up:
+    case Command::down:
+      if (auto next = moved(ids, selection, *pressed == Command::down ? 1 : -1)) actions.select(std::move(*next));
+      return true;
+    case Command::edit:
+      if (!selected) return false;
+      actions.edit();
+      return true;
+    case Command::remove:
+      if (!selected) return false;
+      actions.remove();
+      return true;
+  }
+  return false;
+}
+
 }  // namespace tavelin::app

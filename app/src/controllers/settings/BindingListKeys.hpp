@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,19 @@ namespace tavelin::app {
 class BindingListKeys {
  public:
   enum class Command { up, down, edit, remove };
+
+  // What a list does with its keys.
+  struct Actions {
+    std::function<void(std::string id)> select;
+    std::function<void()> edit;    // the selected row
+    std::function<void()> remove;  // asks first
+  };
+
+  // One key-down while the list has the focus, for the rows `ids` (in list
+  // order) and the current selection; true when it was used. Return and
+  // Delete are passed on while no row is selected.
+  static bool handle(const KeyEvent& event, const std::vector<std::string>& ids,
+                     const std::optional<std::string>& selection, const Actions& actions);
 
   // The command of a plain key press (no ⌘, ⌥ or ⌃), or none.
   static std::optional<Command> command(const KeyEvent& event);

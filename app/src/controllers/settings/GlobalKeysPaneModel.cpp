@@ -133,27 +133,12 @@ void GlobalKeysPaneModel::remove() {
 }
 
 bool GlobalKeysPaneModel::handle(const KeyEvent& event) {
-  const auto command = BindingListKeys::command(event);
-  if (!command) return false;
-  switch (*command) {
-    case BindingListKeys::Command::up:
-    case BindingListKeys::Command::down: {
-      std::vector<std::string> ids;
-      for (const GlobalKey& key : d_.core.settings().global_keys) ids.push_back(key.id);
-      const int step = *command == BindingListKeys::Command::down ? 1 : -1;
-      if (auto next = BindingListKeys::moved(ids, selection_, step)) setSelection(std::move(next));
-      return true;
-    }
-    case BindingListKeys::Command::edit:
-      if (!selected()) return false;
-      edit();
-      return true;
-    case BindingListKeys::Command::remove:
-      if (!selected()) return false;
-      remove();
-      return true;
-  }
-  return false;
+  std::vector<std::string> ids;
+  for (const GlobalKey& key : d_.core.settings().global_keys) ids.push_back(key.id);
+  return BindingListKeys::handle(event, ids, selection_,
+                                 {.select = [this](std::string id) { setSelection(std::move(id)); },
+                                  .edit = [this] { edit(); },
+                                  .remove = [this] { remove(); }});
 }
 
 }  // namespace tavelin::app

@@ -132,27 +132,12 @@ void SequencesPaneModel::remove() {
 }
 
 bool SequencesPaneModel::handle(const KeyEvent& event) {
-  const auto command = BindingListKeys::command(event);
-  if (!command) return false;
-  switch (*command) {
-    case BindingListKeys::Command::up:
-    case BindingListKeys::Command::down: {
-      std::vector<std::string> ids;
-      for (const KeySequence& sequence : d_.core.settings().sequences) ids.push_back(sequence.id);
-      const int step = *command == BindingListKeys::Command::down ? 1 : -1;
-      if (auto next = BindingListKeys::moved(ids, selection_, step)) setSelection(std::move(next));
-      return true;
-    }
-    case BindingListKeys::Command::edit:
-      if (!selected()) return false;
-      edit();
-      return true;
-    case BindingListKeys::Command::remove:
-      if (!selected()) return false;
-      remove();
-      return true;
-  }
-  return false;
+  std::vector<std::string> ids;
+  for (const KeySequence& sequence : d_.core.settings().sequences) ids.push_back(sequence.id);
+  return BindingListKeys::handle(event, ids, selection_,
+                                 {.select = [this](std::string id) { setSelection(std::move(id)); },
+                                  .edit = [this] { edit(); },
+                                  .remove = [this] { remove(); }});
 }
 
 }  // namespace tavelin::app
