@@ -13,7 +13,25 @@ struct OpenPanelRequest {
   std::string directory;  // where it opens
   std::string prompt;     // the title of the confirming button
   std::string message = {};  // what the panel asks for, when it says
+  bool jsonOnly = false;  // only JSON files
   bool operator==(const OpenPanelRequest&) const = default;
+};
+
+// What a save panel offers the user.
+struct SavePanelRequest {
+  std::string proposedName;  // the name filled in at first
+  std::string prompt;        // the title of the confirming button
+  bool jsonOnly = false;     // saves a JSON file
+  bool operator==(const SavePanelRequest&) const = default;
+};
+
+// A question whose one button does something that cannot be undone, beside
+// "Cancel".
+struct Confirmation {
+  std::string title;
+  std::string message;  // may be empty: the title says it all
+  std::string destructiveButton;
+  bool operator==(const Confirmation&) const = default;
 };
 
 class Dialogs {
@@ -26,6 +44,14 @@ class Dialogs {
 
   // A modal open panel: the path of the chosen item, or none when cancelled.
   virtual std::optional<std::string> runOpenPanel(const OpenPanelRequest& request) = 0;
+
+  // A modal save panel: the path to write, or none when cancelled.
+  virtual std::optional<std::string> runSavePanel(const SavePanelRequest& request) = 0;
+
+  // A modal alert with the destructive button marked as such and "Cancel":
+  // true only when the destructive button was pressed; any other dismissal
+  // is "Cancel".
+  virtual bool confirm(const Confirmation& confirmation) = 0;
 };
 
 }  // namespace tavelin::app

@@ -26,9 +26,23 @@ class FakeDialogs final : public Dialogs {
     return chosenPath;
   }
 
+  std::optional<std::string> runSavePanel(const SavePanelRequest& request) override {
+    savePanels.push_back(request);
+    return savePath;
+  }
+
+  bool confirm(const Confirmation& confirmation) override {
+    confirmations.push_back(confirmation);
+    return confirms;
+  }
+
   std::vector<Alert> alerts;
   std::vector<OpenPanelRequest> openPanels;
   std::optional<std::string> chosenPath;  // what the user picks; none cancels
+  std::vector<SavePanelRequest> savePanels;
+  std::optional<std::string> savePath;  // where the user saves; none cancels
+  std::vector<Confirmation> confirmations;
+  bool confirms = true;  // the destructive button, else "Cancel"
 };
 
 }  // namespace tavelin::app::testing

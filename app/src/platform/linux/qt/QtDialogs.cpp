@@ -28,6 +28,7 @@ std::optional<std::string> QtDialogs::runOpenPanel(const OpenPanelRequest& reque
     panel.setFileMode(request.allowsMultipleSelection ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
   }
   if (request.applicationsOnly) panel.setNameFilter(QStringLiteral("Applications (*.desktop *.app)"));
+  if (request.jsonOnly) panel.setNameFilter(QStringLiteral("JSON (*.json)"));
   QString directory = QString::fromStdString(request.directory);
   if (request.applicationsOnly && !QDir(directory).exists()) directory = QStringLiteral("/usr/share/applications");
   if (!directory.isEmpty()) panel.setDirectory(directory);
@@ -37,6 +38,36 @@ std::optional<std::string> QtDialogs::runOpenPanel(const OpenPanelRequest& reque
   const QStringList chosen = panel.selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;
   return chosen.first().toStdString();
+}
+
+std::optional<std::string> QtDialogs::runSavePanel(const SavePanelRequest& request) {
+  QFileDialog panel;
+  panel.setAcceptMode(QFileDialog::AcceptSave);
+  panel.setFileMode(QFileDialog::AnyFile);
+  if (request.jsonOnly) {
+    panel.setNameFilter(QStringLiteral("JSON (*.json)"));
+    panel.setDefaultSuffix(QStringLiteral("json"));
+  }
+  panel.setDirectory(QDir::homePath());
+  if (!request.proposedName.empty()) panel.selectFile(QString::fromStdString(request.proposedName));
+  if (!request.prompt.empty()) panel.setLabelText(QFileDialog::Accept, QString::fromStdString(request.prompt));
+  if (panel.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = panel.selectedFiles();
+  if (chosen.isEmpty()) return std::nullopt;
+  return chosen.first().toStdString();
+}
+
+bool QtDialogs::confirm(const Confirmation& confirmation) {
+  QMessageBox box(QMessageBox::Warning, QString::fromStdString(confirmation.title), QString());
+  box.setText(QString::fromStdString(confirmation.title));
+  if (!confirmation.message.empty()) box.setInformativeText(QString::fromStdString(confirmation.message));
+  QPushButton* destructive =
+      box.addButton(QString::fromStdString(confirmation.destructiveButton), QMessageBox::DestructiveRole);
+  QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+  box.setDefaultButton(cancel);
+  box.setEscapeButton(cancel);
+  box.exec();
+  return box.clickedButton() == destructive;
 }
 
 }  // namespace tavelin::app
