@@ -60,6 +60,7 @@ ActionEditor::ActionEditor(const ActionDraft& draft, Dialogs& dialogs, std::func
 
   auto* kindRow = new LabelledRow(q(ActionEditorModel::kActionLabel), kind_);
   auto* application = new QWidget;
+  application->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   auto* applicationRow = new QHBoxLayout(application);
   applicationRow->setContentsMargins(0, 0, 0, 0);
   applicationRow->setSpacing(8);

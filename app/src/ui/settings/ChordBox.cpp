@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "ui/House.hpp"
+#include "ui/HouseStyle.hpp"
 
 namespace tavelin::app {
 
@@ -12,6 +13,7 @@ ChordBox::ChordBox(QWidget* parent) : QAbstractButton(parent) {
   setFont(House::mono(12));
   setFocusPolicy(Qt::StrongFocus);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  HouseStyle::setRingRoom(*this);
 }
 
 void ChordBox::display(const QString& text, bool isSet, bool recording) {

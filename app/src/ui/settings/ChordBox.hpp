@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 
+#include "ui/HouseStyle.hpp"
+
 namespace tavelin::app {
 
 // The box of a chord field: the chord in house mono 12, or "not set" dim, on
@@ -21,8 +23,9 @@ class ChordBox final : public QAbstractButton {
   static constexpr int kMinimumWidth = 120;
   static constexpr int kPaddingX = 10;
   static constexpr int kPaddingY = 6;
-  // Room around the box for the recording ring, 2 outside it and 2 wide.
-  static constexpr int kRingRoom = 4;
+  // Room around the box for the recording ring, 2 outside it and 2 wide:
+  // the room the house's text fields keep.
+  static constexpr int kRingRoom = HouseStyle::kRingRoom;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -26,7 +26,16 @@ class ConfirmAlert final : public QMessageBox {
   QPushButton& destructiveButton() const { return *destructive_; }
   QPushButton& cancelButton() const { return *cancel_; }
 
+  static constexpr int kMark = 40;
+  static constexpr int kMeasure = 300;
+
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
+  // The application's mark stands for who asks, in the appearance in force.
+  void paintMark();
+
   QPushButton* destructive_;
   QPushButton* cancel_;
 };

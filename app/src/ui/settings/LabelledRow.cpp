@@ -2,10 +2,10 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLayoutItem>
 
 #include "ui/House.hpp"
 #include "ui/HouseInk.hpp"
+#include "ui/HouseStyle.hpp"
 
 namespace tavelin::app {
 
@@ -22,15 +22,20 @@ LabelledRow::LabelledRow(const QString& label, QWidget* content, Alignment align
 
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(kSpacing);
+  // Measured to the control's visible edge: a field that keeps room for its
+  // focus ring starts that much closer.
+  row->setSpacing(kSpacing - HouseStyle::ringRoomOf(named));
   const Qt::Alignment vertical = alignment == Alignment::top ? Qt::AlignTop : Qt::AlignVCenter;
   row->addWidget(label_, 0, vertical);
-  // A control that grows (a description field) takes the rest of the row;
-  // any other keeps its size and space follows it.
-  if (QWidgetItem(content_).expandingDirections() & Qt::Horizontal) {
+  // A control that expands and has no width of its own (a description
+  // field) takes the rest of the row; any other keeps its size at the start
+  // of the row and space follows it.
+  const bool grows = (content_->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag) &&
+                     content_->maximumWidth() == QWIDGETSIZE_MAX;
+  if (grows) {
     row->addWidget(content_, 1, vertical);
   } else {
-    row->addWidget(content_, 0, vertical);
+    row->addWidget(content_, 0, vertical | Qt::AlignLeft);
     row->addStretch(1);
   }
 }

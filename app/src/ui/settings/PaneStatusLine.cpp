@@ -18,7 +18,7 @@ PaneStatusLine::PaneStatusLine(PaneStatus& status, QWidget* parent)
   setMinimumHeight(kMinimumHeight);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
-  row->addWidget(sentence_, 1, Qt::AlignLeft | Qt::AlignVCenter);
+  row->addWidget(sentence_, 1, Qt::AlignVCenter);
 
   // The effect is on only while it fades, so a settled line draws plainly.
   opacity_->setEnabled(false);

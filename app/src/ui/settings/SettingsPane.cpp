@@ -18,13 +18,15 @@ SettingsPane::SettingsPane(const QString& lead, Column column, QWidget* parent)
   lead_->setFont(House::system(11));
   lead_->setTextFormat(Qt::PlainText);
   lead_->setWordWrap(true);
-  lead_->setContentsMargins(kSideMargin, 16, kSideMargin, 14);
   HouseInk::follow(*lead_, &House::Surface::dim);
 
   auto* frame = new QVBoxLayout(this);
   frame->setContentsMargins(0, 0, 0, 0);
   frame->setSpacing(0);
-  frame->addWidget(lead_);
+  auto* leadBox = new QVBoxLayout;
+  leadBox->setContentsMargins(kSideMargin, 16, kSideMargin, 14);
+  leadBox->addWidget(lead_);
+  frame->addLayout(leadBox);
 
   auto* body = new QWidget;
   column_ = new QVBoxLayout(body);
