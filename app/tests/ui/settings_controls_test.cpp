@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <tavelin/config.hpp>
 
@@ -21,6 +22,7 @@
 #include "fakes/FakeKeyMonitors.hpp"
 #include "fakes/ManualClock.hpp"
 #include "fakes/TempCore.hpp"
+#include "platform/linux/qt/QtKeyMonitors.hpp"
 #include "ui/House.hpp"
 #include "ui/HouseTextField.hpp"
 #include "ui/QtEventLoop.hpp"
@@ -182,7 +184,9 @@ TEST_F(HotkeyFieldTest, RecordsAChordFromKeyPressesAndEscapeKeepsTheOldOne) {
   auto sheet = makeSheet(calls);
   sheet->setCanSave(true);
   auto* field = new HotkeyField(recorder, translate);
+  auto* description = new HouseTextField(QStringLiteral("Mute the microphone"));
   sheet->body().addWidget(new LabelledRow(QStringLiteral("Hotkey"), field, LabelledRow::Alignment::top));
+  sheet->body().addWidget(new LabelledRow(QStringLiteral("Description"), description));
   showActive(*sheet);
   ChordBox& box = field->chordBox();
   EXPECT_EQ(accessibleName(&box), "Hotkey");
@@ -202,10 +206,13 @@ TEST_F(HotkeyFieldTest, RecordsAChordFromKeyPressesAndEscapeKeepsTheOldOne) {
   EXPECT_EQ(field->hint().palette().color(QPalette::WindowText),
             House::statusColor(Status::failed, House::surface(field->palette())));
 
-  // Escape and Return belong to the recording, not to the sheet.
-  QTest::keyClick(&box, Qt::Key_Return);
+  // Escape and Return belong to the recording, not to the sheet, even with
+  // the focus clicked away into another field.
+  description->setFocus(Qt::MouseFocusReason);
+  QTest::keyClick(description, Qt::Key_Return);
   EXPECT_EQ(calls.saves, 0);
-  QTest::keyClick(&box, Qt::Key_Escape);
+  EXPECT_TRUE(box.isRecording());
+  QTest::keyClick(description, Qt::Key_Escape);
   EXPECT_FALSE(box.isRecording());
   EXPECT_EQ(calls.cancels, 0);
   EXPECT_TRUE(sheet->isVisible());
@@ -243,6 +250,42 @@ TEST_F(HotkeyFieldTest, AFieldThatLeavesTheScreenStopsRecording) {
   EXPECT_FALSE(recorder->isRecording()) << "the pane may keep its recorder; the chord comes back all the same";
   EXPECT_TRUE(activationRegistered());
   EXPECT_EQ(monitors.liveCount(), 0u);
+}
+
+// As the application delivers presses: through the window, where the key
+// monitors take them first. Each press is recorded once, and no shortcut of
+// the sheet fires meanwhile.
+TEST_F(HotkeyFieldTest, PressesThroughTheWindowReachTheRecorderOnce) {
+  QtKeyMonitors windowMonitors(translate);
+  auto throughWindow = HotkeyRecorder::make({.keyMonitors = windowMonitors,
+                                             .core = core,
+                                             .hotkeys = hotkeys,
+                                             .suspendsActivation = true,
+                                             .recorded = [this](std::uint32_t code, std::uint32_t mods) {
+                                               recorded.emplace_back(code, mods);
+                                             }});
+  SheetCalls calls;
+  auto sheet = makeSheet(calls);
+  sheet->setCanSave(true);
+  auto* field = new HotkeyField(throughWindow, translate);
+  sheet->body().addWidget(field);
+  showActive(*sheet);
+  QWindow* window = sheet->windowHandle();
+
+  QTest::mouseClick(&field->button(), Qt::LeftButton);
+  QTest::keyClick(window, Qt::Key_Escape);
+  EXPECT_FALSE(throughWindow->isRecording());
+  EXPECT_EQ(calls.cancels, 0);
+
+  QTest::mouseClick(&field->button(), Qt::LeftButton);
+  QTest::keyClick(window, Qt::Key_Return);
+  EXPECT_TRUE(throughWindow->isRecording());
+  EXPECT_EQ(throughWindow->hint(), "That combination needs ⌘, ⌥ or ⌃.");
+  QTest::keyClick(window, Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
+  EXPECT_EQ(field->chordBox().text(), "⌃⌥T");
+  EXPECT_EQ(recorded.size(), 1u);
+  EXPECT_EQ(calls.saves, 0);
+  EXPECT_TRUE(activationRegistered());
 }
 
 TEST(ActionEditor, SwitchingKindsShowsWhatTheDraftHolds) {

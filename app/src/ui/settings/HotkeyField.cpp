@@ -1,5 +1,6 @@
 #include "ui/settings/HotkeyField.hpp"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -46,8 +47,6 @@ HotkeyField::HotkeyField(std::shared_ptr<HotkeyRecorder> recorder, Translate tra
   column->addWidget(hint_);
   setFocusProxy(box_);
 
-  box_->installEventFilter(this);
-  button_->installEventFilter(this);
   QObject::connect(box_, &QAbstractButton::clicked, this, [this] { recorder_->start(); });
   QObject::connect(button_, &QPushButton::clicked, this, [this] {
     if (recorder_->isRecording()) {
@@ -73,8 +72,15 @@ void HotkeyField::refresh() {
   hint_->setText(QString::fromStdString(recorder_->hint()));
   problem_ = state.problem.has_value();
   paintHint();
-  // Presses reach the field even where no monitor takes them first.
-  if (state.recording && !wasRecording) box_->setFocus(Qt::OtherFocusReason);
+  // While recording, the field listens to the whole application, so no
+  // shortcut fires wherever the focus went, and presses reach the recorder
+  // even where no key monitor takes them first.
+  if (state.recording && !wasRecording) {
+    qApp->installEventFilter(this);
+    box_->setFocus(Qt::OtherFocusReason);
+  } else if (!state.recording && wasRecording) {
+    qApp->removeEventFilter(this);
+  }
 }
 
 void HotkeyField::paintHint() {
@@ -93,14 +99,18 @@ void HotkeyField::changeEvent(QEvent* event) {
 }
 
 bool HotkeyField::eventFilter(QObject* watched, QEvent* event) {
-  if (!recorder_->isRecording()) return QWidget::eventFilter(watched, event);
+  if (!recorder_->isRecording()) return false;
   switch (event->type()) {
     case QEvent::ShortcutOverride:
       // Claimed, so Escape, Return and ⌘-chords reach the recorder rather
-      // than a shortcut of the window.
+      // than a shortcut of some window.
       event->accept();
       return true;
     case QEvent::KeyPress: {
+      // A press on its way to a control of this window; the window's own
+      // delivery, earlier, is the key monitors' to take.
+      const auto* target = qobject_cast<QWidget*>(watched);
+      if (!target || target->window() != window()) return false;
       const auto* press = static_cast<QKeyEvent*>(event);
       if (!press->isAutoRepeat() && translate_) {
         if (const std::optional<KeyEvent> key = translate_(*press)) recorder_->record(*key);
@@ -108,7 +118,7 @@ bool HotkeyField::eventFilter(QObject* watched, QEvent* event) {
       event->accept();
       return true;
     }
-    default: return QWidget::eventFilter(watched, event);
+    default: return false;
   }
 }
 

@@ -19,8 +19,9 @@ class HotkeyRecorder;
 
 // The chord field: the chord box, "Record" (or "Cancel" while recording)
 // and the line under them, all from a HotkeyRecorder. While it records every
-// key press in the window goes to the recorder — Escape, Return and Tab too —
-// and no shortcut fires. The field stops recording when it leaves the screen.
+// key press goes to the recorder — Escape, Return and Tab too, wherever the
+// focus is — and no shortcut fires. The field stops recording when it leaves
+// the screen.
 class HotkeyField final : public QWidget {
  public:
   // A press in the configuration's numbering; none for a press that means
