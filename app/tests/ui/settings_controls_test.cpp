@@ -152,6 +152,38 @@ TEST(LabelledRow, TheLabelNamesTheControlItHolds) {
   EXPECT_EQ(accessibleName(&editor->chooseButton()), "Choose…");
 }
 
+// Every control of an editor sheet that takes the keyboard says what it is
+// to a screen reader, whichever kind the action editor shows.
+TEST(LabelledRow, EveryFocusableControlOfASheetIsNamed) {
+  testing::FakeDialogs dialogs;
+  testing::TempCore temp;
+  testing::FakeKeyMonitors monitors;
+  testing::FakeDesktop desktop;
+  testing::FakeHotkeyService service;
+  HotkeyController hotkeys{service, desktop, [](const KeyAction&, RunningApplicationRef, ActionCompletion) {}};
+  SheetCalls calls;
+  auto sheet = makeSheet(calls);
+  auto recorder = HotkeyRecorder::make(
+      {.keyMonitors = monitors, .core = *temp.core, .hotkeys = hotkeys, .suspendsActivation = false, .recorded = {}});
+  sheet->body().addWidget(new LabelledRow(QStringLiteral("Hotkey"), new HotkeyField(recorder, translate),
+                                          LabelledRow::Alignment::top));
+  sheet->body().addWidget(new LabelledRow(QStringLiteral("Description"), new HouseTextField(QStringLiteral("Mute"))));
+  auto* editor = new ActionEditor(ActionDraft(), dialogs, {});
+  sheet->body().addWidget(editor);
+  sheet->show();
+
+  for (const ActionKind kind : allActionKinds) {
+    ActionDraft draft;
+    draft.kind = kind;
+    editor->setDraft(draft);
+    for (QWidget* control : sheet->findChildren<QWidget*>()) {
+      if (!control->isVisibleTo(sheet.get()) || control->focusPolicy() == Qt::NoFocus || control->focusProxy()) continue;
+      const QString name = accessibleName(control).isEmpty() ? labelOf(control) : accessibleName(control);
+      EXPECT_FALSE(name.isEmpty()) << rawValue(kind) << ": a " << control->metaObject()->className() << " has no name";
+    }
+  }
+}
+
 class HotkeyFieldTest : public ::testing::Test {
  protected:
   HotkeyFieldTest() {
