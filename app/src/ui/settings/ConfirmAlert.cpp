@@ -12,9 +12,12 @@
 #include "ui/Mark.hpp"
 
 namespace tavelin::app {
+namespace {
+// The view's own words.
 namespace texts {
 constexpr const char* cancel = "Cancel";
 }  // namespace texts
+}  // namespace
 
 ConfirmAlert::ConfirmAlert(QWidget* parent, const Question& question, std::function<void()> confirmed,
                            std::function<void()> dismissed)

@@ -15,6 +15,8 @@ class SheetButtons;
 // Save at the foot. Cancel (the button, Escape, closing the window) closes it
 // at once; Save only asks, and the owner closes the sheet with accept() once
 // the change went through, so a refused one stays open with what was typed.
+// Callbacks run inside the sheet's own button handling: an owner that
+// disposes of the sheet there uses deleteLater().
 class Sheet : public QDialog {
  public:
   Sheet(QWidget* parent, QSize size, const QString& title, const QString& saveTitle);

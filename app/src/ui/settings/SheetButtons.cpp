@@ -7,9 +7,12 @@
 #include "ui/HouseButtonStyles.hpp"
 
 namespace tavelin::app {
+namespace {
+// The view's own words.
 namespace texts {
 constexpr const char* cancel = "Cancel";
 }  // namespace texts
+}  // namespace
 
 SheetButtons::SheetButtons(const QString& saveTitle, std::function<void()> cancel, std::function<void()> save,
                            QWidget* parent)
