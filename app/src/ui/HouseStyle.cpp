@@ -163,6 +163,8 @@ void HouseStyle::setRingRoom(QWidget& field) {
   field.updateGeometry();
 }
 
+int HouseStyle::ringRoomOf(const QWidget* widget) { return ringRoom(widget); }
+
 void HouseStyle::polish(QWidget* widget) {
   QProxyStyle::polish(widget);
   if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QComboBox*>(widget) || qobject_cast<QScrollBar*>(widget)) {

@@ -25,6 +25,8 @@ class HouseStyle final : public QProxyStyle {
   // this much room around it.
   static constexpr int kRingRoom = 4;
   static void setRingRoom(QWidget& field);
+  // The room `widget` keeps around itself for its ring: kRingRoom or 0.
+  static int ringRoomOf(const QWidget* widget);
 
   static constexpr int kScrollBarExtent = 10;
 

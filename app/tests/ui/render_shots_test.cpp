@@ -1,6 +1,6 @@
 // Renders the house views to PNG files for a person to look at, in dark and
-// light: the typing window, a gallery of the shared controls and the About
-// pane. Runs only when TAVELIN_SHOTS_DIR names a folder to write to.
+// light: the typing window, a gallery of the shared controls, the About
+// pane, the controls of the settings panes, an editor sheet and an alert. Runs only when TAVELIN_SHOTS_DIR names a folder to write to.
 
 #include <gtest/gtest.h>
 
@@ -18,10 +18,15 @@
 
 #include <tavelin/lib.hpp>
 
+#include "controllers/HotkeyController.hpp"
+#include "controllers/settings/HotkeyRecorder.hpp"
+#include "controllers/settings/PaneStatus.hpp"
 #include "fakes/FakeBundle.hpp"
 #include "fakes/FakeDesktop.hpp"
 #include "fakes/FakeLoginService.hpp"
 #include "fakes/FakePermissionProbe.hpp"
+#include "fakes/FakeHotkeyService.hpp"
+#include "fakes/FakeKeyMonitors.hpp"
 #include "fakes/RecordedRuns.hpp"
 #include "fakes/TempCore.hpp"
 #include "platform/OperatingSystem.hpp"
@@ -42,6 +47,7 @@
 #include "ui/HouseButtonStyles.hpp"
 #include "ui/HouseRow.hpp"
 #include "ui/HouseSegmented.hpp"
+#include "ui/HouseStyle.hpp"
 #include "ui/HouseSurface.hpp"
 #include "ui/HouseTextField.hpp"
 #include "ui/Lockup.hpp"
@@ -53,6 +59,16 @@
 #include "ui/RevealButton.hpp"
 #include "ui/StatusLabel.hpp"
 #include "ui/TrayIcon.hpp"
+#include "ui/settings/ActionEditor.hpp"
+#include "ui/settings/ConfirmAlert.hpp"
+#include "ui/settings/Divider.hpp"
+#include "ui/settings/Hint.hpp"
+#include "ui/settings/HotkeyField.hpp"
+#include "ui/settings/LabelledRow.hpp"
+#include "ui/settings/PaneStatusLine.hpp"
+#include "ui/settings/SettingsPane.hpp"
+#include "ui/settings/Sheet.hpp"
+#include "ui/settings/StatusSentence.hpp"
 
 namespace tavelin::app {
 namespace {
@@ -318,6 +334,132 @@ TEST_F(Shots, TrayPanel) {
     painter.end();
     ASSERT_TRUE(icons.save(QString::fromStdString((*folder / (std::string("tray-icons-") + (dark ? "dark" : "light") + ".png")).string())));
   }
+}
+
+// What the settings' chord fields need: a real hot-key controller on a fake
+// facility, over a real configuration.
+struct ChordFields {
+  ChordFields() { hotkeys.apply(temp.core->settings()); }
+  std::shared_ptr<HotkeyRecorder> recorder(std::optional<std::uint32_t> keyCode, std::optional<std::uint32_t> modifiers) {
+    auto made = HotkeyRecorder::make({.keyMonitors = monitors, .core = *temp.core, .hotkeys = hotkeys, .suspendsActivation = false, .recorded = {}});
+    made->setChord(keyCode, modifiers);
+    return made;
+  }
+  testing::TempCore temp;
+  testing::FakeDesktop desktop;
+  testing::FakeKeyMonitors monitors;
+  testing::FakeHotkeyService service;
+  HotkeyController hotkeys{service, desktop, [](const KeyAction&, RunningApplicationRef, ActionCompletion) {}};
+};
+
+TEST_F(Shots, SettingsControls) {
+  ChordFields chords;
+  PaneStatus status(chords.temp.clock);
+  SettingsPane pane(QStringLiteral("Every change is saved as it is made, to one file you can also edit by hand"));
+  QVBoxLayout& activation = pane.addSection(QStringLiteral("activation"));
+  activation.addWidget(new LabelledRow(QStringLiteral("Hotkey"), new HotkeyField(chords.recorder(49, option_key), {}),
+                                       LabelledRow::Alignment::top));
+  activation.addWidget(new Hint(QStringLiteral("Shows and hides the Tavelin window.")));
+  auto recording = chords.recorder(std::nullopt, std::nullopt);
+  activation.addWidget(
+      new LabelledRow(QStringLiteral("Recording"), new HotkeyField(recording, {}), LabelledRow::Alignment::top));
+  pane.addDivider();
+  QVBoxLayout& window = pane.addSection(QStringLiteral("window"));
+  auto* size = new QWidget;
+  auto* sizeRow = new QHBoxLayout(size);
+  sizeRow->setContentsMargins(0, 0, 0, 0);
+  sizeRow->setSpacing(8);
+  auto* width = new HouseTextField(QStringLiteral("600"));
+  width->setFixedWidth(70 + 2 * HouseStyle::kRingRoom);
+  width->setText(QStringLiteral("720"));
+  auto* height = new HouseTextField(QStringLiteral("400"));
+  height->setFixedWidth(70 + 2 * HouseStyle::kRingRoom);
+  auto* by = new QLabel(QStringLiteral("×"));
+  auto* apply = new QPushButton(QStringLiteral("Apply"));
+  HouseSecondaryButtonStyle::apply(*apply);
+  for (QWidget* w : std::initializer_list<QWidget*>{width, by, height, apply}) sizeRow->addWidget(w);
+  window.addWidget(new LabelledRow(QStringLiteral("Size"), size));
+  window.addWidget(new Hint(QStringLiteral("At least 300×200.")));
+  window.addWidget(new StatusSentence(Status::failed,
+                                      QStringLiteral("The previous configuration could not be read. It was kept at "
+                                                     "config.broken-20261212-140000.json and Tavelin started from the "
+                                                     "defaults."),
+                                      Qt::AlignTop));
+  pane.addDivider();
+  QVBoxLayout& script = pane.addSection(QStringLiteral("script"));
+  ActionDraft draft(KeyAction{KeyAction::AppleScript{"tell application \"Finder\"\n  activate\nend tell"}});
+  script.addWidget(new ActionEditor(draft, chords.temp.dialogs, {}));
+  pane.column().addWidget(new PaneStatusLine(status));
+  status.say(Status::ran, "Activation is now ⌃Space.", PaneStatus::successLinger);
+  pane.resize(560, 640);
+  pane.show();
+  recording->start();
+  recording->record({0, shift_key, "A", "a"});
+
+  for (const bool dark : {true, false}) {
+    setAppearance(dark ? Appearance::Dark : Appearance::Light);
+    shoot(pane, *folder / (std::string("settings-controls-") + (dark ? "dark" : "light") + ".png"), desktop(dark));
+  }
+  recording->stop();
+}
+
+TEST_F(Shots, EditorSheetAndAlert) {
+  ChordFields chords;
+  Sheet sheet(nullptr, {520, 430}, QStringLiteral("new sequence"), QStringLiteral("Save"));
+  auto* keys = new HouseTextField(QStringLiteral("wh"));
+  keys->setFixedWidth(140 + 2 * HouseStyle::kRingRoom);
+  keys->setText(QStringLiteral("w"));
+  sheet.body().addWidget(new LabelledRow(QStringLiteral("Keys"), keys));
+  sheet.body().addWidget(new Hint(QStringLiteral("Typed in order. A space is a key like any other.")));
+  sheet.body().addWidget(new LabelledRow(QStringLiteral("Description"), new HouseTextField(QStringLiteral("Move window left"))));
+  sheet.body().addWidget(new Divider);
+  ActionDraft draft;
+  draft.appIdentifier = "com.apple.Safari";
+  auto* editor = new ActionEditor(draft, chords.temp.dialogs, {});
+  sheet.body().addWidget(editor);
+  sheet.body().addWidget(new StatusSentence(
+      Status::failed, QStringLiteral("w begins wh (Move Left): the shorter one would always fire first.")));
+  sheet.setCanSave(true);
+  sheet.show();
+  keys->setFocus(Qt::TabFocusReason);
+  testing::processEventsUntil([&] { return keys->hasFocus(); }, std::chrono::seconds(1));
+  for (const bool dark : {true, false}) {
+    setAppearance(dark ? Appearance::Dark : Appearance::Light);
+    shoot(sheet, *folder / (std::string("sheet-sequence-") + (dark ? "dark" : "light") + ".png"), desktop(dark));
+  }
+
+  // The global key editor's sheet: a chord field first, a window move below.
+  Sheet global(nullptr, {520, 460}, QStringLiteral("new global key"), QStringLiteral("Save"));
+  global.body().addWidget(new LabelledRow(QStringLiteral("Hotkey"), new HotkeyField(chords.recorder(std::nullopt, std::nullopt), {}),
+                                          LabelledRow::Alignment::top));
+  auto* description = new HouseTextField(QStringLiteral("Mute the microphone"));
+  description->setText(QStringLiteral("Move Right"));
+  global.body().addWidget(new LabelledRow(QStringLiteral("Description"), description));
+  global.body().addWidget(new Divider);
+  global.body().addWidget(
+      new ActionEditor(ActionDraft(KeyAction{KeyAction::Window{WindowAction::MoveRight}}), chords.temp.dialogs, {}));
+  global.setCanSave(false);
+  global.show();
+  for (const bool dark : {true, false}) {
+    setAppearance(dark ? Appearance::Dark : Appearance::Light);
+    shoot(global, *folder / (std::string("sheet-global-") + (dark ? "dark" : "light") + ".png"), desktop(dark));
+  }
+
+  QWidget parent;
+  houseSurface(parent);
+  parent.resize(520, 300);
+  parent.show();
+  auto* alert = new ConfirmAlert(&parent,
+                                 {QStringLiteral("Delete Move Left?"),
+                                  QStringLiteral("wh will no longer be bound. This cannot be undone."),
+                                  QStringLiteral("Delete")},
+                                 {});
+  alert->show();
+  for (const bool dark : {true, false}) {
+    setAppearance(dark ? Appearance::Dark : Appearance::Light);
+    shoot(*alert, *folder / (std::string("alert-") + (dark ? "dark" : "light") + ".png"), desktop(dark));
+  }
+  alert->close();
 }
 
 }  // namespace

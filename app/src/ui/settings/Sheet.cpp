@@ -1,0 +1,45 @@
+#include "ui/settings/Sheet.hpp"
+
+#include <QVBoxLayout>
+
+#include "ui/Eyebrow.hpp"
+#include "ui/HouseSurface.hpp"
+#include "ui/settings/SheetButtons.hpp"
+
+namespace tavelin::app {
+
+Sheet::Sheet(QWidget* parent, QSize size, const QString& title, const QString& saveTitle)
+    : QDialog(parent), title_(new Eyebrow(title)) {
+  houseSurface(*this);
+  setWindowTitle(title);
+  setWindowModality(Qt::WindowModal);
+  setFixedSize(size);
+  setSizeGripEnabled(false);
+
+  buttons_ = new SheetButtons(
+      saveTitle, [this] { reject(); },
+      [this] {
+        if (onSave) onSave();
+      });
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+  column->setSpacing(kSpacing);
+  column->addWidget(title_);
+  body_ = new QVBoxLayout;
+  body_->setSpacing(kSpacing);
+  column->addLayout(body_);
+  column->addStretch(1);
+  column->addWidget(buttons_);
+}
+
+void Sheet::setCanSave(bool canSave) { buttons_->setCanSave(canSave); }
+
+void Sheet::present() { open(); }
+
+void Sheet::reject() {
+  if (!isVisible()) return;
+  QDialog::reject();
+  if (onCancel) onCancel();
+}
+
+}  // namespace tavelin::app
