@@ -135,6 +135,10 @@ start_tavelin() {
 is_active() { [[ $(xdotool getactivewindow) == "$1" ]]; }
 activate() { xdotool windowactivate --sync "$1"; wait_for "window $1 active" 5 is_active "$1"; }
 tavelin_window_shown() { xdotool search --onlyvisible --name '^Tavelin$'; }
+settings_window_shown() { xdotool search --onlyvisible --name '^Tavelin Settings$'; }
+typing_window_gone() { ! tavelin_window_shown; }
+settings_window_gone() { ! settings_window_shown; }
+settings_window_active() { is_active "$(settings_window_shown | head -n 1)"; }
 show_window() {
   xdotool key alt+space
   wait_for "the typing window" 5 tavelin_window_shown
@@ -286,6 +290,36 @@ default_browser_runs_s() {
   xdotool type --delay 30 s
   wait_for "the browser's file" 5 grep -q opened "$HOME/browser.txt"
   wait_for "the ran line" 5 grep -q "ran App: Open/Focus com.apple.Safari" "$log"
+}
+
+# Opening Tavelin again while it runs shows its settings window in front,
+# with the keys, and the second copy leaves at once.
+second_start_shows_settings() {
+  write_config 17 6144 "true"
+  local term; term=$(start_xterm termA 300)
+  start_tavelin
+  activate "$term"
+  ! settings_window_shown || fail "the settings window showed by itself at start-up"
+  "$tavelin" >"$work/second.out" 2>&1 || fail "the second copy failed: $(cat "$work/second.out")"
+  wait_for "the settings window" 5 settings_window_shown
+  wait_for "the settings window to have the keys" 5 settings_window_active
+  kill -0 "$tavelin_pid" || fail "the first copy is gone"
+}
+
+# ⌘, (Super+comma) in the typing window takes it down and shows the settings.
+command_comma_shows_settings() {
+  write_config 17 6144 "true"
+  start_tavelin
+  show_window
+  xdotool key super+comma
+  wait_for "the settings window" 5 settings_window_shown
+  wait_for "the typing window to go" 5 typing_window_gone
+  wait_for "the settings window to have the keys" 5 settings_window_active
+  # ⌘W closes it again; the next request brings it back.
+  xdotool key super+w
+  wait_for "the settings window to close" 5 settings_window_gone
+  "$tavelin" >/dev/null 2>&1
+  wait_for "the settings window again" 5 settings_window_shown
 }
 
 # Not a test: timings for the record, as medians of 20 under Xvfb.
