@@ -1,6 +1,6 @@
 // Renders the house views to PNG files for a person to look at, in dark and
-// light: the typing window, a gallery of the shared controls and the About
-// pane. Runs only when TAVELIN_SHOTS_DIR names a folder to write to.
+// light: the typing window, a gallery of the shared controls, the About
+// pane and the settings window on each of its tabs. Runs only when TAVELIN_SHOTS_DIR names a folder to write to.
 
 #include <gtest/gtest.h>
 
@@ -45,6 +45,10 @@
 #include "ui/QtEventLoop.hpp"
 #include "ui/RevealButton.hpp"
 #include "ui/StatusLabel.hpp"
+#include "ui/settings/QtSettingsWindowFactory.hpp"
+#include "ui/settings/SettingsPanes.hpp"
+#include "ui/settings/SettingsToolbar.hpp"
+#include "ui/settings/SettingsWindowView.hpp"
 
 namespace tavelin::app {
 namespace {
@@ -266,6 +270,40 @@ TEST_F(Shots, AboutPane) {
       QString::fromStdString((*folder / "about-colophon-zoom.png").string())));
   pane.versionRow().click();
   shoot(pane, *folder / "about-copied-light.png", Shots::desktop(false));
+}
+
+TEST_F(Shots, SettingsWindow) {
+  testing::TempCore temp;
+  testing::FakeBundle bundle;
+  bundle.version = core_version();
+  bundle.build = "42";
+  FixedSystem system;
+  testing::FakeDesktop workspace;
+  QtPasteboard pasteboard;
+  const std::string home = temp.folder.path().parent_path().string();
+  SettingsPanes panes({.about = {*temp.core, bundle, system, workspace, temp.clock, pasteboard,
+                                 temp.folder.path() / "Library" / "Logs" / "Tavelin.log", home}});
+  QtSettingsWindowFactory factory(panes);
+  auto window = factory.build({"Tavelin Settings", {600, 500}, {520, 420}}, {});
+  auto& view = dynamic_cast<SettingsWindowView&>(*window);
+  view.show();
+  view.activateWindow();
+  for (const bool dark : {true, false}) {
+    setAppearance(dark ? Appearance::Dark : Appearance::Light);
+    for (const SettingsTab tab : allSettingsTabs) {
+      view.selectTab(tab);
+      shoot(view, *folder / ("settings-" + std::string(settingsTabSymbol(tab)) + "-" + (dark ? "dark" : "light") + ".png"),
+            desktop(dark));
+    }
+  }
+  // The tabs large, with the keyboard's focus on them.
+  setAppearance(Appearance::Dark);
+  view.selectTab(SettingsTab::global);
+  view.toolbar().setFocus(Qt::TabFocusReason);
+  view.setAttribute(Qt::WA_KeyboardFocusChange);
+  settle();
+  const QImage bar = view.grab(QRect(0, 0, view.width(), SettingsToolbar::kHeight)).toImage();
+  ASSERT_TRUE(bar.scaled(bar.size() * 2).save(QString::fromStdString((*folder / "settings-tabs-zoom-dark.png").string())));
 }
 
 }  // namespace

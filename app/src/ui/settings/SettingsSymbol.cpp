@@ -40,15 +40,15 @@ void gear(QPainter& p) {
 }
 
 void keyboard(QPainter& p) {
-  p.drawRoundedRect(QRectF(2.5, 6, 19, 12.5), 2.4, 2.4);
+  p.drawRoundedRect(QRectF(2, 5.5, 20, 13.5), 2.4, 2.4);
   // Two rows of keys as dots, then the space bar.
   p.save();
-  p.setPen(QPen(p.pen().color(), 1.9, Qt::SolidLine, Qt::RoundCap));
+  p.setPen(QPen(p.pen().color(), 2.1, Qt::SolidLine, Qt::RoundCap));
   for (int row = 0; row < 2; ++row) {
-    for (int key = 0; key < 5; ++key) p.drawPoint(QPointF(6 + key * 3, 9.3 + row * 2.9));
+    for (int key = 0; key < 4; ++key) p.drawPoint(QPointF(6.5 + key * 3.67, 9.2 + row * 3.1));
   }
   p.restore();
-  p.drawLine(QPointF(8.5, 15.3), QPointF(15.5, 15.3));
+  p.drawLine(QPointF(8.5, 15.6), QPointF(15.5, 15.6));
 }
 
 void globe(QPainter& p) {
