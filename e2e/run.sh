@@ -350,5 +350,69 @@ measure() {
   echo "last key of wh to the xterm's new geometry: median $(median "${moves[@]}") µs"
 }
 
+# Not a test: how long the settings window takes to come up, read from the
+# window manager's own announcements (an xprop spy on the root window, each
+# line stamped as it arrives), and the memory it costs.
+measure_settings() {
+  write_config 17 6144 "true"
+  local term; term=$(start_xterm termA 300)
+  local spy=$work/spy.log
+  stdbuf -oL xprop -root -spy _NET_CLIENT_LIST _NET_ACTIVE_WINDOW 2>/dev/null |
+    while IFS= read -r line; do printf '%s %s\n' "$EPOCHREALTIME" "$line"; done >"$spy" &
+  pids+=($!)
+
+  # seen AFTER PROPERTY WINDOW: when PROPERTY first named WINDOW after AFTER.
+  seen() {
+    awk -v t0="$1" -v prop="$2" -v id="$3" '$1 > t0 && index($2, prop) == 1 {
+      for (i = 3; i <= NF; i++) { w = $i; sub(/,$/, "", w); if (w == id) { print $1; exit } } }' "$spy"
+  }
+  settings_id() { printf '0x%x' "$(settings_window_shown | head -n 1)"; }
+  # show REQUEST...: runs the request and prints "mapped active" in ms.
+  show() {
+    local t0=$EPOCHREALTIME
+    # A second copy that found none running would stay: it is given 5 s.
+    timeout 5 "$@" >/dev/null 2>&1
+    wait_for "the settings window" 5 settings_window_shown
+    local id; id=$(settings_id)
+    has() { [[ -n $(seen "$t0" "$1" "$id") ]]; }
+    wait_for "the settings window managed" 5 has _NET_CLIENT_LIST
+    wait_for "the settings window active" 5 has _NET_ACTIVE_WINDOW
+    awk -v t0="$t0" -v m="$(seen "$t0" _NET_CLIENT_LIST "$id")" -v a="$(seen "$t0" _NET_ACTIVE_WINDOW "$id")" \
+      'BEGIN { printf "%d %d\n", (m - t0) * 1000, (a - t0) * 1000 }'
+  }
+  close_settings() {
+    xdotool key super+w
+    wait_for "the settings window to close" 5 settings_window_gone
+    activate "$term"
+  }
+  median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+  report() {  # TITLE, then "mapped active" pairs on stdin
+    local mapped=() active=()
+    while read -r m a; do mapped+=("$m"); active+=("$a"); done
+    echo "$1: mapped median $(median "${mapped[@]}") ms, with the keys median $(median "${active[@]}") ms (n=${#active[@]})"
+  }
+
+  local firsts=() rss_before= rss_after=
+  for run in 1 2 3 4 5; do
+    start_tavelin
+    activate "$term"
+    [[ $run == 1 ]] && rss_before=$(awk '/VmRSS/ {print $2}' /proc/$tavelin_pid/status)
+    firsts+=("$(show "$tavelin")")
+    [[ $run == 1 ]] && rss_after=$(awk '/VmRSS/ {print $2}' /proc/$tavelin_pid/status)
+    if ((run < 5)); then
+      kill -TERM "$tavelin_pid"
+      wait_for "Tavelin to stop" 10 sh -c "! kill -0 $tavelin_pid"
+      rm "$log"  # so that the next start is waited for
+    fi
+  done
+  printf '%s\n' "${firsts[@]}" | report "first show, second start"
+  close_settings
+  for _ in $(seq 10); do show "$tavelin"; close_settings; done | report "later show, second start"
+  for _ in $(seq 10); do show_window; show xdotool key super+comma; close_settings; done |
+    report "later show, super+comma in the typing window"
+  echo "resident memory: ${rss_before} kB before the settings window, ${rss_after} kB after its first show" \
+    "(+$((rss_after - rss_before)) kB)"
+}
+
 "$scenario"
 echo "e2e $scenario: passed"
