@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 #include <fstream>
@@ -175,6 +176,19 @@ TEST_F(SettingsWindowViewTest, ResizingSavesTheContentSizeInTheFile) {
   // Never below the minimum.
   window.resize(300, 200);
   ASSERT_TRUE(processEventsUntil([&] { return savedSize() == WindowSize{520, 420}; }));
+}
+
+TEST_F(SettingsWindowViewTest, AHandEditedSizeLargerThanTheScreenOpensWithinItAndIsKept) {
+  ASSERT_TRUE(temp.core->store().set_settings_window({5000, 4000}));
+  temp.core->adopt(temp.core->store().settings());
+  showWithTheKeys();
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_LE(view().frameGeometry().width(), area.width());
+  EXPECT_LE(view().frameGeometry().height(), area.height());
+  EXPECT_GE(view().contentSize().height, 420);
+  // Opening is no resize of the user's: the file keeps what they wrote.
+  processEventsUntil([] { return false; }, std::chrono::milliseconds(50));
+  EXPECT_EQ(savedSize(), (WindowSize{5000, 4000}));
 }
 
 }  // namespace

@@ -20,6 +20,22 @@ namespace {
 
 int pixels(double points) { return std::max(1, static_cast<int>(std::lround(points))); }
 
+// Room kept for the window manager's title bar and edges.
+constexpr int kFrameAllowance = 48;
+
+// A hand-edited size can be larger than the screen, which would leave the
+// window's edges out of reach: it opens no larger than the screen's free
+// area, and never below its minimum.
+WindowSize fitted(WindowSize content, WindowSize minimum) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return content;
+  const QRect area = screen->availableGeometry();
+  const double width = std::min<double>(pixels(content.width), area.width() - kFrameAllowance);
+  const double height =
+      std::min<double>(pixels(content.height), area.height() - kFrameAllowance - SettingsToolbar::kHeight);
+  return {std::max(width, minimum.width), std::max(height, minimum.height)};
+}
+
 // The band the tabs sit on: the card colour over a hairline, as a title bar
 // sits over a window's content.
 class ToolbarStrip final : public QWidget {
@@ -44,7 +60,7 @@ SettingsWindowView::SettingsWindowView(const SettingsWindowLayout& layout, Setti
       events_(std::move(events)),
       desktop_(std::move(desktop)),
       panes_(panes),
-      reported_(layout.contentSize) {
+      reported_(fitted(layout.contentSize, layout.minimumContentSize)) {
   setWindowTitle(QString::fromStdString(layout.title));
   houseSurface(*this);
 
@@ -69,7 +85,9 @@ SettingsWindowView::SettingsWindowView(const SettingsWindowLayout& layout, Setti
 
   setMinimumSize(pixels(layout.minimumContentSize.width),
                  pixels(layout.minimumContentSize.height) + SettingsToolbar::kHeight);
-  resize(pixels(layout.contentSize.width), pixels(layout.contentSize.height) + SettingsToolbar::kHeight);
+  // The size it opens at is no change of the user's to keep: only a resize
+  // from here on is reported.
+  resize(pixels(reported_.width), pixels(reported_.height) + SettingsToolbar::kHeight);
 
   // Shown by the user's request (a menu, a key, a second start): once
   // mapped it asks the window manager for the keys itself, so that a
@@ -136,7 +154,6 @@ void SettingsWindowView::closeEvent(QCloseEvent* event) {
 
 void SettingsWindowView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  // The first layout and a show at the same size are no change to keep.
   const WindowSize now = contentSize();
   if (now == reported_) return;
   reported_ = now;
