@@ -306,6 +306,17 @@ second_start_shows_settings() {
   kill -0 "$tavelin_pid" || fail "the first copy is gone"
 }
 
+# A configuration that cannot be read is set aside at start-up, and the
+# settings window opens by itself to say so.
+unreadable_config_opens_settings() {
+  mkdir -p "$config_dir"
+  echo '{ "sequences": [' >"$config"
+  start_tavelin
+  wait_for "the settings window" 5 settings_window_shown
+  wait_for "the settings window to have the keys" 5 settings_window_active
+  compgen -G "$config_dir/config.broken-*.json" >/dev/null || fail "the unreadable file was not set aside"
+}
+
 # ⌘, (Super+comma) in the typing window takes it down and shows the settings.
 command_comma_shows_settings() {
   write_config 17 6144 "true"
