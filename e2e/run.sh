@@ -304,6 +304,9 @@ second_start_shows_settings() {
   wait_for "the settings window" 5 settings_window_shown
   wait_for "the settings window to have the keys" 5 settings_window_active
   kill -0 "$tavelin_pid" || fail "the first copy is gone"
+  # ⌘Q is passed on from the settings window: Tavelin quits.
+  xdotool key super+q
+  wait_for "Tavelin to quit" 5 sh -c "! kill -0 $tavelin_pid"
 }
 
 # A configuration that cannot be read is set aside at start-up, and the

@@ -292,8 +292,8 @@ TEST_F(Shots, SettingsWindow) {
     setAppearance(dark ? Appearance::Dark : Appearance::Light);
     for (const SettingsTab tab : allSettingsTabs) {
       view.selectTab(tab);
-      shoot(view, *folder / ("settings-" + std::string(settingsTabSymbol(tab)) + "-" + (dark ? "dark" : "light") + ".png"),
-            desktop(dark));
+      const std::string name = "settings-" + std::string(settingsTabSymbol(tab)) + (dark ? "-dark" : "-light");
+      shoot(view, *folder / (name + ".png"), desktop(dark));
     }
   }
   // The tabs large, with the keyboard's focus on them.
@@ -303,7 +303,8 @@ TEST_F(Shots, SettingsWindow) {
   view.setAttribute(Qt::WA_KeyboardFocusChange);
   settle();
   const QImage bar = view.grab(QRect(0, 0, view.width(), SettingsToolbar::kHeight)).toImage();
-  ASSERT_TRUE(bar.scaled(bar.size() * 2).save(QString::fromStdString((*folder / "settings-tabs-zoom-dark.png").string())));
+  const std::filesystem::path zoomed = *folder / "settings-tabs-zoom-dark.png";
+  ASSERT_TRUE(bar.scaled(bar.size() * 2).save(QString::fromStdString(zoomed.string())));
 }
 
 }  // namespace

@@ -29,9 +29,9 @@ SettingsToolbar::SettingsToolbar(QWidget* parent) : QTabBar(parent) {
   setFocusPolicy(Qt::TabFocus);
   setFont(labelFont());
   for (const SettingsTab tab : allSettingsTabs) {
-    const QString label = QString::fromUtf8(settingsTabLabel(tab).data(), static_cast<qsizetype>(settingsTabLabel(tab).size()));
+    const std::string_view text = settingsTabLabel(tab);
+    const QString label = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     const int index = addTab(label);
-    setTabToolTip(index, label);
     setAccessibleTabName(index, label);
   }
 }
