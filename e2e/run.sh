@@ -135,6 +135,10 @@ start_tavelin() {
 is_active() { [[ $(xdotool getactivewindow) == "$1" ]]; }
 activate() { xdotool windowactivate --sync "$1"; wait_for "window $1 active" 5 is_active "$1"; }
 tavelin_window_shown() { xdotool search --onlyvisible --name '^Tavelin$'; }
+settings_window_shown() { xdotool search --onlyvisible --name '^Tavelin Settings$'; }
+typing_window_gone() { ! tavelin_window_shown; }
+settings_window_gone() { ! settings_window_shown; }
+settings_window_active() { is_active "$(settings_window_shown | head -n 1)"; }
 show_window() {
   xdotool key alt+space
   wait_for "the typing window" 5 tavelin_window_shown
@@ -323,6 +327,50 @@ tray_panel_opens_typing_window() {
   ! panel_shown || fail "the panel stayed up"
 }
 
+# Opening Tavelin again while it runs shows its settings window in front,
+# with the keys, and the second copy leaves at once.
+second_start_shows_settings() {
+  write_config 17 6144 "true"
+  local term; term=$(start_xterm termA 300)
+  start_tavelin
+  activate "$term"
+  ! settings_window_shown || fail "the settings window showed by itself at start-up"
+  "$tavelin" >"$work/second.out" 2>&1 || fail "the second copy failed: $(cat "$work/second.out")"
+  wait_for "the settings window" 5 settings_window_shown
+  wait_for "the settings window to have the keys" 5 settings_window_active
+  kill -0 "$tavelin_pid" || fail "the first copy is gone"
+  # ⌘Q is passed on from the settings window: Tavelin quits.
+  xdotool key super+q
+  wait_for "Tavelin to quit" 5 sh -c "! kill -0 $tavelin_pid"
+}
+
+# A configuration that cannot be read is set aside at start-up, and the
+# settings window opens by itself to say so.
+unreadable_config_opens_settings() {
+  mkdir -p "$config_dir"
+  echo '{ "sequences": [' >"$config"
+  start_tavelin
+  wait_for "the settings window" 5 settings_window_shown
+  wait_for "the settings window to have the keys" 5 settings_window_active
+  compgen -G "$config_dir/config.broken-*.json" >/dev/null || fail "the unreadable file was not set aside"
+}
+
+# ⌘, (Super+comma) in the typing window takes it down and shows the settings.
+command_comma_shows_settings() {
+  write_config 17 6144 "true"
+  start_tavelin
+  show_window
+  xdotool key super+comma
+  wait_for "the settings window" 5 settings_window_shown
+  wait_for "the typing window to go" 5 typing_window_gone
+  wait_for "the settings window to have the keys" 5 settings_window_active
+  # ⌘W closes it again; the next request brings it back.
+  xdotool key super+w
+  wait_for "the settings window to close" 5 settings_window_gone
+  "$tavelin" >/dev/null 2>&1
+  wait_for "the settings window again" 5 settings_window_shown
+}
+
 # Not a test: timings for the record, as medians of 20 under Xvfb.
 measure() {
   write_config 17 6144 "true"
@@ -349,6 +397,70 @@ measure() {
   median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
   echo "chord to typing window mapped: median $(median "${shows[@]}") µs"
   echo "last key of wh to the xterm's new geometry: median $(median "${moves[@]}") µs"
+}
+
+# Not a test: how long the settings window takes to come up, read from the
+# window manager's own announcements (an xprop spy on the root window, each
+# line stamped as it arrives), and the memory it costs.
+measure_settings() {
+  write_config 17 6144 "true"
+  local term; term=$(start_xterm termA 300)
+  local spy=$work/spy.log
+  stdbuf -oL xprop -root -spy _NET_CLIENT_LIST _NET_ACTIVE_WINDOW 2>/dev/null |
+    while IFS= read -r line; do printf '%s %s\n' "$EPOCHREALTIME" "$line"; done >"$spy" &
+  pids+=($!)
+
+  # seen AFTER PROPERTY WINDOW: when PROPERTY first named WINDOW after AFTER.
+  seen() {
+    awk -v t0="$1" -v prop="$2" -v id="$3" '$1 > t0 && index($2, prop) == 1 {
+      for (i = 3; i <= NF; i++) { w = $i; sub(/,$/, "", w); if (w == id) { print $1; exit } } }' "$spy"
+  }
+  settings_id() { printf '0x%x' "$(settings_window_shown | head -n 1)"; }
+  # show REQUEST...: runs the request and prints "mapped active" in ms.
+  show() {
+    local t0=$EPOCHREALTIME
+    # A second copy that found none running would stay: it is given 5 s.
+    timeout 5 "$@" >/dev/null 2>&1
+    wait_for "the settings window" 5 settings_window_shown
+    local id; id=$(settings_id)
+    has() { [[ -n $(seen "$t0" "$1" "$id") ]]; }
+    wait_for "the settings window managed" 5 has _NET_CLIENT_LIST
+    wait_for "the settings window active" 5 has _NET_ACTIVE_WINDOW
+    awk -v t0="$t0" -v m="$(seen "$t0" _NET_CLIENT_LIST "$id")" -v a="$(seen "$t0" _NET_ACTIVE_WINDOW "$id")" \
+      'BEGIN { printf "%d %d\n", (m - t0) * 1000, (a - t0) * 1000 }'
+  }
+  close_settings() {
+    xdotool key super+w
+    wait_for "the settings window to close" 5 settings_window_gone
+    activate "$term"
+  }
+  median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+  report() {  # TITLE, then "mapped active" pairs on stdin
+    local mapped=() active=()
+    while read -r m a; do mapped+=("$m"); active+=("$a"); done
+    echo "$1: mapped median $(median "${mapped[@]}") ms, with the keys median $(median "${active[@]}") ms (n=${#active[@]})"
+  }
+
+  local firsts=() rss_before= rss_after=
+  for run in 1 2 3 4 5; do
+    start_tavelin
+    activate "$term"
+    [[ $run == 1 ]] && rss_before=$(awk '/VmRSS/ {print $2}' /proc/$tavelin_pid/status)
+    firsts+=("$(show "$tavelin")")
+    [[ $run == 1 ]] && rss_after=$(awk '/VmRSS/ {print $2}' /proc/$tavelin_pid/status)
+    if ((run < 5)); then
+      kill -TERM "$tavelin_pid"
+      wait_for "Tavelin to stop" 10 sh -c "! kill -0 $tavelin_pid"
+      rm "$log"  # so that the next start is waited for
+    fi
+  done
+  printf '%s\n' "${firsts[@]}" | report "first show, second start"
+  close_settings
+  for _ in $(seq 10); do show "$tavelin"; close_settings; done | report "later show, second start"
+  for _ in $(seq 10); do show_window; show xdotool key super+comma; close_settings; done |
+    report "later show, super+comma in the typing window"
+  echo "resident memory: ${rss_before} kB before the settings window, ${rss_after} kB after its first show" \
+    "(+$((rss_after - rss_before)) kB)"
 }
 
 "$scenario"

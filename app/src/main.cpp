@@ -22,9 +22,11 @@
 #include "controllers/PermissionController.hpp"
 #include "controllers/ScriptRunner.hpp"
 #include "controllers/WindowManager.hpp"
+#include "controllers/settings/SettingsWindowController.hpp"
 #include "controllers/terminal/TerminalAdapters.hpp"
 #include "controllers/terminal/TerminalLaunch.hpp"
 #include "platform/linux/posix/InotifyFolderWatch.hpp"
+#include "platform/linux/posix/LinuxOperatingSystem.hpp"
 #include "platform/linux/posix/NoAppleScriptEngine.hpp"
 #include "platform/linux/posix/PosixFiles.hpp"
 #include "platform/linux/posix/PosixProcesses.hpp"
@@ -34,6 +36,7 @@
 #include "platform/linux/qt/QtDialogs.hpp"
 #include "platform/linux/qt/QtKeyMonitors.hpp"
 #include "platform/linux/qt/QtMainQueue.hpp"
+#include "platform/linux/qt/QtPasteboard.hpp"
 #include "platform/linux/qt/SingleInstance.hpp"
 #include "platform/linux/qt/TerminationSignals.hpp"
 #include "platform/linux/qt/XcbCompositing.hpp"
@@ -54,6 +57,8 @@
 #include "ui/HouseStyle.hpp"
 #include "ui/MenuBarPanel.hpp"
 #include "ui/TrayIcon.hpp"
+#include "ui/settings/QtSettingsWindowFactory.hpp"
+#include "ui/settings/SettingsPanes.hpp"
 
 using namespace tavelin;
 using namespace tavelin::app;
@@ -134,8 +139,12 @@ int main(int argc, char** argv) {
   HotkeyController hotkeys(hotkeyService, workspace, run);
   const auto permissions = PermissionController::start({probe, workspace, bundle, main});
   const auto loginItem = LoginItem::start(loginService, workspace);
-  // The settings window comes later; until then its requests are noted.
-  const auto showSettings = [](std::optional<int>) { Log::info("settings window is not available yet"); };
+  // The settings window is made below, once the typing window it takes down
+  // is there; every request to show it comes after start-up.
+  std::shared_ptr<SettingsWindowController> settingsWindow;
+  const auto showSettings = [&settingsWindow](std::optional<int> tab) {
+    if (settingsWindow) settingsWindow->show(tab ? settingsTab(*tab) : std::nullopt);
+  };
 
   // ⌘Q quits from any window of ours, the typing window included, which
   // passes it on.
@@ -152,6 +161,20 @@ int main(int argc, char** argv) {
        .compositing = [] { return XcbCompositing::managerRunning(); }});
   const auto typingWindow = MainWindowController::make(
       {*core, workspace, main, keyMonitors, windows, run, showSettings, &screens});
+
+  // The settings window: built on its first show, brought forward with the
+  // keys like the typing window.
+  LinuxOperatingSystem operatingSystem;
+  QtPasteboard pasteboard;
+  SettingsPanes panes({.about = {*core, bundle, operatingSystem, workspace, main, pasteboard, Log::fileURL(),
+                                 environment("HOME").value_or("")}});
+  QtSettingsWindowFactory settingsWindows(
+      panes, {&quit},
+      {.activate = [](std::uint64_t window) { XcbWindowRequests::activate(static_cast<std::uint32_t>(window)); }});
+  settingsWindow = SettingsWindowController::make(
+      {*core, workspace, keyMonitors, settingsWindows, [&typingWindow] {
+         if (typingWindow->isVisible()) typingWindow->hide(false);
+       }});
 
   AppDelegate delegate({bundle, *core, *typingWindow, hotkeys, *permissions, showSettings, setAppearance});
 

@@ -1,6 +1,7 @@
 // Renders the house views to PNG files for a person to look at, in dark and
 // light: the typing window, a gallery of the shared controls, the About
 // pane, the controls of the settings panes, an editor sheet and an alert. Runs only when TAVELIN_SHOTS_DIR names a folder to write to.
+// pane and the settings window on each of its tabs. Runs only when TAVELIN_SHOTS_DIR names a folder to write to.
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,10 @@
 #include "ui/settings/SettingsPane.hpp"
 #include "ui/settings/Sheet.hpp"
 #include "ui/settings/StatusSentence.hpp"
+#include "ui/settings/QtSettingsWindowFactory.hpp"
+#include "ui/settings/SettingsPanes.hpp"
+#include "ui/settings/SettingsToolbar.hpp"
+#include "ui/settings/SettingsWindowView.hpp"
 
 namespace tavelin::app {
 namespace {
@@ -460,6 +465,41 @@ TEST_F(Shots, EditorSheetAndAlert) {
     shoot(*alert, *folder / (std::string("alert-") + (dark ? "dark" : "light") + ".png"), desktop(dark));
   }
   alert->close();
+}
+
+TEST_F(Shots, SettingsWindow) {
+  testing::TempCore temp;
+  testing::FakeBundle bundle;
+  bundle.version = core_version();
+  bundle.build = "42";
+  FixedSystem system;
+  testing::FakeDesktop workspace;
+  QtPasteboard pasteboard;
+  const std::string home = temp.folder.path().parent_path().string();
+  SettingsPanes panes({.about = {*temp.core, bundle, system, workspace, temp.clock, pasteboard,
+                                 temp.folder.path() / "Library" / "Logs" / "Tavelin.log", home}});
+  QtSettingsWindowFactory factory(panes);
+  auto window = factory.build({"Tavelin Settings", {600, 500}, {520, 420}}, {});
+  auto& view = dynamic_cast<SettingsWindowView&>(*window);
+  view.show();
+  view.activateWindow();
+  for (const bool dark : {true, false}) {
+    setAppearance(dark ? Appearance::Dark : Appearance::Light);
+    for (const SettingsTab tab : allSettingsTabs) {
+      view.selectTab(tab);
+      const std::string name = "settings-" + std::string(settingsTabSymbol(tab)) + (dark ? "-dark" : "-light");
+      shoot(view, *folder / (name + ".png"), desktop(dark));
+    }
+  }
+  // The tabs large, with the keyboard's focus on them.
+  setAppearance(Appearance::Dark);
+  view.selectTab(SettingsTab::global);
+  view.toolbar().setFocus(Qt::TabFocusReason);
+  view.setAttribute(Qt::WA_KeyboardFocusChange);
+  settle();
+  const QImage bar = view.grab(QRect(0, 0, view.width(), SettingsToolbar::kHeight)).toImage();
+  const std::filesystem::path zoomed = *folder / "settings-tabs-zoom-dark.png";
+  ASSERT_TRUE(bar.scaled(bar.size() * 2).save(QString::fromStdString(zoomed.string())));
 }
 
 }  // namespace

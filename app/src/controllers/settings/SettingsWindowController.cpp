@@ -29,11 +29,6 @@ std::optional<int> decimal(std::string_view text) {
 
 }  // namespace
 
-std::shared_ptr<SettingsWindowController>& SettingsWindowController::shared() {
-  static std::shared_ptr<SettingsWindowController> instance;
-  return instance;
-}
-
 SettingsWindowController::SettingsWindowController(Dependencies dependencies) : d_(std::move(dependencies)) {}
 
 std::shared_ptr<SettingsWindowController> SettingsWindowController::make(Dependencies dependencies) {

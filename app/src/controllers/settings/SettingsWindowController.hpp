@@ -36,9 +36,6 @@ class SettingsWindowController : public std::enable_shared_from_this<SettingsWin
 
   static std::shared_ptr<SettingsWindowController> make(Dependencies dependencies);
 
-  // The instance the application runs on, once main has made it.
-  static std::shared_ptr<SettingsWindowController>& shared();
-
   // Shows the window in front, on `tab` when given, otherwise on the tab it
   // shows.
   void show(std::optional<SettingsTab> tab = std::nullopt);

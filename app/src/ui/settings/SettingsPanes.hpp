@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+#include "controllers/settings/SettingsTab.hpp"
+#include "ui/AboutPane.hpp"
+
+class QWidget;
+
+namespace tavelin::app {
+
+// Which view each tab of the settings window holds, and what those views
+// are given.
+class SettingsPanes {
+ public:
+  struct Dependencies {
+    AboutPane::Environment about;
+  };
+
+  explicit SettingsPanes(Dependencies dependencies) : d_(std::move(dependencies)) {}
+
+  // A new pane for `tab`; the caller takes it.
+  QWidget* make(SettingsTab tab) const;
+
+  // The pane's full name, which its tab may shorten ("Global keys" on the tab
+  // "Global").
+  static QString title(SettingsTab tab);
+
+ private:
+  Dependencies d_;
+};
+
+}  // namespace tavelin::app
