@@ -165,6 +165,18 @@ TEST(KeyTranslation, XPressesReadAsTheConfigurationsKeysAndModifiers) {
     EXPECT_EQ(offered[0], c.expected);
   }
 
+  // A modifier pressed on its own is a change of modifiers, not a key press:
+  // nothing is offered, so a chord being recorded is not cut short at its ⌃.
+  for (const xcb_keysym_t modifier : {xcb_keysym_t{XK_Control_L}, xcb_keysym_t{XK_Shift_L}, xcb_keysym_t{XK_Alt_L},
+                                      xcb_keysym_t{XK_Super_L}, xcb_keysym_t{XK_Caps_Lock}}) {
+    const quint32 keycode = keycodeOf(modifier);
+    if (keycode == 0) continue;  // not on this keymap
+    offered.clear();
+    QKeyEvent event(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, keycode, modifier, 0, QString());
+    QCoreApplication::sendEvent(window.windowHandle(), &event);
+    EXPECT_TRUE(offered.empty()) << "keysym " << modifier;
+  }
+
   token.reset();
   xcb_key_symbols_free(symbols);
   xcb_disconnect(connection);

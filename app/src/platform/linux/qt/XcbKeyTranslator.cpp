@@ -16,6 +16,16 @@ namespace {
 constexpr std::uint8_t kXkbNewKeyboardNotify = 0;
 constexpr std::uint8_t kXkbMapNotify = 1;
 
+// Shift, Control, Caps Lock, Alt, Super and their kin, and the ISO level and
+// group keys (AltGr): pressed alone they produce no key press on the other
+// system, only a change of modifiers, and the windows' logic is written for
+// that. Passing them on would, say, interrupt a chord being recorded at its
+// first modifier.
+bool isModifierKey(xcb_keysym_t keysym) {
+  return (keysym >= XK_Shift_L && keysym <= XK_Hyper_R) || (keysym >= XK_ISO_Lock && keysym <= XK_ISO_Last_Group_Lock) ||
+         keysym == XK_Num_Lock || keysym == XK_Mode_switch;
+}
+
 }  // namespace
 
 XcbKeyTranslator::XcbKeyTranslator(xcb_connection_t* connection) : connection_(connection) {
@@ -40,6 +50,7 @@ void XcbKeyTranslator::readModifiers() {
 std::optional<KeyEvent> XcbKeyTranslator::translate(std::uint32_t keycode, std::uint32_t state) const {
   // X keycodes run from 8 to 255; anything else did not come from the server.
   if (!symbols_ || keycode < 8 || keycode > 255) return std::nullopt;
+  if (isModifierKey(xcb_key_symbols_get_keysym(symbols_, static_cast<xcb_keycode_t>(keycode), 0))) return std::nullopt;
   return KeyTable::keyEvent(symbols_, static_cast<xcb_keycode_t>(keycode), static_cast<std::uint16_t>(state & 0xFFFF),
                             numLock_);
 }
