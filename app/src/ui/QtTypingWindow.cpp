@@ -100,15 +100,20 @@ void QtTypingWindow::center() {
 void QtTypingWindow::makeKeyAndOrderFront() {
   if (!QWidget::isVisible()) applyChrome((desktop_.compositing && desktop_.compositing()));
   activationPending_ = true;
+  showPending_ = true;
   show();
   raise();
   activateWindow();
   // Already mapped (shown again while up): no expose will come to wait for.
-  if (windowHandle() && windowHandle()->isExposed()) requestActivation();
+  if (windowHandle() && windowHandle()->isExposed()) {
+    requestActivation();
+    reportShown();
+  }
 }
 
 void QtTypingWindow::orderOut() {
   activationPending_ = false;
+  showPending_ = false;
   wasActive_ = false;
   hide();
 }
@@ -118,9 +123,23 @@ void QtTypingWindow::requestActivation() {
   if (!isActiveWindow() && desktop_.activate) desktop_.activate(static_cast<std::uint64_t>(winId()));
 }
 
+// Reported once the expose that draws the first frame has been handled, so
+// that what the report changes is drawn as an ordinary update.
+void QtTypingWindow::reportShown() {
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (!showPending_ || !QWidget::isVisible()) return;
+        showPending_ = false;
+        if (events_.didShow) events_.didShow(*this);
+      },
+      Qt::QueuedConnection);
+}
+
 bool QtTypingWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == windowHandle() && event->type() == QEvent::Expose && activationPending_ && windowHandle()->isExposed()) {
-    requestActivation();
+  if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+    if (activationPending_) requestActivation();
+    if (showPending_) reportShown();
   }
   return QWidget::eventFilter(watched, event);
 }

@@ -55,6 +55,7 @@ class QtTypingWindow final : public QWidget, public TypingWindow {
 
  private:
   void requestActivation();
+  void reportShown();
   void updateShape();
 
   TypingWindowStyle style_;
@@ -65,6 +66,7 @@ class QtTypingWindow final : public QWidget, public TypingWindow {
   bool composited_ = false;
   bool wasActive_ = false;         // had the keys since it was last shown
   bool activationPending_ = false;  // shown, waiting to be mapped to ask for the keys
+  bool showPending_ = false;        // shown, not yet reported as on screen
 };
 
 }  // namespace tavelin::app
