@@ -132,11 +132,14 @@ void MainWindowController::captureFrontmostApp() {
 
 void MainWindowController::show() {
   if (!window_) return;
-  // First, so that no key typed from here on reaches the application in front.
-  typeAhead_->begin();
-  session_->reset();
+  // The window is asked for first, so that the desktop maps it while the
+  // rest is done; nothing is drawn before the work below is over, and hiding
+  // left the session reset already.
   window_->center();
   window_->makeKeyAndOrderFront();
+  // From here no key typed reaches the application in front.
+  typeAhead_->begin();
+  session_->reset();
   workspace_.activateSelf();
   stopKeyMonitor();
   startKeyMonitor();

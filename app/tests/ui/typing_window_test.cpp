@@ -24,7 +24,11 @@ using testing::processEventsUntil;
 
 TEST(QtTypingWindow, AFramelessToolWindowAboveTheOthersCentredAtItsSize) {
   int resigned = 0;
-  QtTypingWindow window(new QWidget, {500, 300}, TypingWindowStyle{}, {.didResignKey = [&](const TypingWindow&) { ++resigned; }, .chooseViewType = {}});
+  int shown = 0;
+  QtTypingWindow window(new QWidget, {500, 300}, TypingWindowStyle{},
+                        {.didResignKey = [&](const TypingWindow&) { ++resigned; },
+                         .chooseViewType = {},
+                         .didShow = [&](const TypingWindow&) { ++shown; }});
   EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(window.windowTitle(), "Tavelin");
   const Qt::WindowFlags flags = window.windowFlags();
@@ -40,7 +44,8 @@ TEST(QtTypingWindow, AFramelessToolWindowAboveTheOthersCentredAtItsSize) {
 
   window.makeKeyAndOrderFront();
   EXPECT_TRUE(window.isVisible());
-  ASSERT_TRUE(processEventsUntil([&] { return window.isActiveWindow(); }));
+  EXPECT_EQ(shown, 0) << "reported once on screen, not when asked for";
+  ASSERT_TRUE(processEventsUntil([&] { return window.isActiveWindow() && shown == 1; }));
 
   // Another window taking the keys is reported, once.
   QWidget other;
@@ -55,6 +60,11 @@ TEST(QtTypingWindow, AFramelessToolWindowAboveTheOthersCentredAtItsSize) {
   processEventsUntil([] { return false; }, std::chrono::milliseconds(50));
   EXPECT_EQ(resigned, 1);
   EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(shown, 1) << "once for each showing";
+
+  window.makeKeyAndOrderFront();
+  ASSERT_TRUE(processEventsUntil([&] { return shown == 2; }));
+  window.orderOut();
 }
 
 // The controller, the Qt window and the key monitors together: the chord
