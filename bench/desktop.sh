@@ -8,6 +8,7 @@
 set -euo pipefail
 trap 'echo "bench: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 cd "$(dirname "$0")/.."
+export LC_ALL=C.UTF-8  # labels are padded by characters, not bytes
 build=${1:-build}
 rounds=15          # per timing; medians are reported
 typeahead_rounds=10
@@ -254,18 +255,21 @@ kill "$sxhkd_pid"; wait "$sxhkd_pid" 2>/dev/null || true
 # --- the report ------------------------------------------------------------------------
 tavelin_show=$(median "${shows[@]}")
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a == "-" || b == "-" || b == 0) print "-"; else printf "%.1f×", a / b}'; }
+mb() { awk -v k="$1" 'BEGIN {printf "%.1f MB", k / 1024}'; }
+row() { printf '%s%*s %s\n' "$1" $((44 - ${#1})) "" "$2"; }  # LABEL VALUE
 version=$(sed -n 's/^project(Tavelin VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-echo "Tavelin $version · Xvfb 1440×900 with openbox · $(nproc) cores · medians of $rounds, microseconds measured outside the process"
-echo "chord → visible"
-printf '  %-44s %s\n' "Tavelin" "$(ms "$tavelin_show")"
-printf '  %-44s %s (%s Tavelin)\n' "sxhkd + rofi -dmenu, 17 lines" "$(ms "$dmenu_show")" "$(ratio "$dmenu_show" "$tavelin_show")"
-printf '  %-44s %s (%s Tavelin)\n' "sxhkd + rofi -show run" "$(ms "$run_show")" "$(ratio "$run_show" "$tavelin_show")"
-echo "type-ahead: chord and \"zq\" (rofi: and Return) fired, by time between keys"
-printf '  %-44s 0 ms %s · 5 ms %s · 20 ms %s\n' "Tavelin" "${typed_ahead[0]}" "${typed_ahead[5]}" "${typed_ahead[20]}"
-printf '  %-44s 0 ms %s · 5 ms %s · 20 ms %s\n' "sxhkd + rofi -dmenu" "${dmenu_ahead[0]}" "${dmenu_ahead[5]}" "${dmenu_ahead[20]}"
-printf '%-46s %s\n' "last key of \"wh\" → xterm moved" "$(ms "$(median "${moves[@]}")")"
-printf '%-46s %s ms (10,000 sequences: %s ms)\n' "start-up → \"hotkeys … registered\"" "$tavelin_startup" "$many_startup"
-printf '%-46s %s MB (10,000 sequences: %s MB; sxhkd idle %s MB)\n' "resident memory after start-up" \
-  "$(awk -v k="$tavelin_rss" 'BEGIN {printf "%.1f", k / 1024}')" "$(awk -v k="$many_rss" 'BEGIN {printf "%.1f", k / 1024}')" \
-  "$(awk -v k="$sxhkd_rss" 'BEGIN {printf "%.1f", k / 1024}')"
-printf '%-46s %s\n' "10,000 sequences: key → list redrawn" "$(ms "$(median "${redraws[@]}")")"
+echo "Tavelin $version · Xvfb 1440×900 with openbox · $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg) · medians of $rounds"
+echo "chord → visible (the middle of the screen changes)"
+row "  Tavelin" "$(ms "$tavelin_show")"
+row "  sxhkd + rofi -dmenu, 17 lines" "$(ms "$dmenu_show") ($(ratio "$dmenu_show" "$tavelin_show") Tavelin)"
+row "  sxhkd + rofi -show run" "$(ms "$run_show") ($(ratio "$run_show" "$tavelin_show") Tavelin)"
+echo "chord and \"zq\" typed at once (rofi: and Return), rounds fired by time between keys"
+row "  Tavelin" "0 ms ${typed_ahead[0]} · 5 ms ${typed_ahead[5]} · 20 ms ${typed_ahead[20]}"
+row "  sxhkd + rofi -dmenu" "0 ms ${dmenu_ahead[0]} · 5 ms ${dmenu_ahead[5]} · 20 ms ${dmenu_ahead[20]}"
+row "last key of \"wh\" → xterm moved" "$(ms "$(median "${moves[@]}")")"
+row "start-up → \"hotkeys … registered\"" "$tavelin_startup ms"
+row "resident memory after start-up" "$(mb "$tavelin_rss") (sxhkd idle: $(mb "$sxhkd_rss"))"
+echo "10,000 sequences"
+row "  start-up → \"hotkeys … registered\"" "$many_startup ms"
+row "  resident memory" "$(mb "$many_rss")"
+row "  key → list redrawn" "$(ms "$(median "${redraws[@]}")")"
