@@ -154,7 +154,10 @@ int main(int argc, char** argv) {
   QtTypingWindowFactory windows(
       *core, {&quit},
       {.activate = [](std::uint64_t window) { XcbWindowRequests::activate(static_cast<std::uint32_t>(window)); },
-       .compositing = [] { return XcbCompositing::managerRunning(); }});
+       .compositing = [] { return XcbCompositing::managerRunning(); },
+       .setBackground = [](std::uint64_t window, const QImage& frame) {
+         XcbWindowRequests::setBackground(static_cast<std::uint32_t>(window), frame);
+       }});
   const auto typingWindow = MainWindowController::make(
       {*core, workspace, main, keyMonitors, windows, run, showSettings, &screens, &keyboardGrab});
   QAction open(QStringLiteral("Open Tavelin"));

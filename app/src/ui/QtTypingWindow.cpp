@@ -54,6 +54,20 @@ QtTypingWindow::QtTypingWindow(QWidget* view, WindowSize contentSize, const Typi
   create();
   windowHandle()->installEventFilter(this);
   applyChrome((desktop_.compositing && desktop_.compositing()));
+  scheduleFrame();
+}
+
+void QtTypingWindow::scheduleFrame() {
+  if (!desktop_.setBackground || framePending_) return;
+  framePending_ = true;
+  QMetaObject::invokeMethod(this, [this] { drawFrame(); }, Qt::QueuedConnection);
+}
+
+void QtTypingWindow::drawFrame() {
+  framePending_ = false;
+  // A visible window paints itself; the frame is for the next showing.
+  if (QWidget::isVisible() || !desktop_.setBackground) return;
+  desktop_.setBackground(static_cast<std::uint64_t>(winId()), grab().toImage());
 }
 
 void QtTypingWindow::applyChrome(bool composited) {
@@ -88,6 +102,7 @@ void QtTypingWindow::setContentSize(WindowSize size) {
   contentSize_ = size;
   const QMargins room = layout()->contentsMargins();
   setFixedSize(pixels(size.width) + room.left() + room.right(), pixels(size.height) + room.top() + room.bottom());
+  scheduleFrame();
 }
 
 void QtTypingWindow::center() {
@@ -116,6 +131,7 @@ void QtTypingWindow::orderOut() {
   showPending_ = false;
   wasActive_ = false;
   hide();
+  scheduleFrame();
 }
 
 void QtTypingWindow::requestActivation() {
@@ -146,6 +162,7 @@ bool QtTypingWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void QtTypingWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) scheduleFrame();
   if (event->type() != QEvent::ActivationChange) return;
   if (isActiveWindow()) {
     wasActive_ = true;

@@ -67,6 +67,31 @@ TEST(QtTypingWindow, AFramelessToolWindowAboveTheOthersCentredAtItsSize) {
   window.orderOut();
 }
 
+// The frame the window starts with when shown is drawn while it is hidden,
+// again after anything it shows has changed, and never while it is up.
+TEST(QtTypingWindow, DrawsItsNextFirstFrameWhileHidden) {
+  std::vector<QImage> frames;
+  QtTypingWindow::Desktop desktop{.activate = {}, .compositing = {},
+                                  .setBackground = [&](std::uint64_t, const QImage& frame) { frames.push_back(frame); }};
+  QtTypingWindow window(new QWidget, {500, 300}, TypingWindowStyle{}, {}, desktop);
+  const auto settle = [] { processEventsUntil([] { return false; }, std::chrono::milliseconds(30)); };
+  settle();
+  ASSERT_EQ(frames.size(), 1u) << "one frame for all the changes of building it";
+  EXPECT_EQ(frames[0].size(), window.size());
+  EXPECT_EQ(frames[0], window.grab().toImage());
+
+  window.makeKeyAndOrderFront();
+  window.scheduleFrame();
+  settle();
+  EXPECT_EQ(frames.size(), 1u) << "a window that is up paints itself";
+
+  window.orderOut();
+  window.setContentSize({600, 400});
+  settle();
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[1].size(), window.size());
+}
+
 // The controller, the Qt window and the key monitors together: the chord
 // brings the window up with the keys, Escape takes it down again, and a
 // window closed from outside takes the controller's key monitor with it.
