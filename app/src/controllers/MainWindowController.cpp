@@ -133,8 +133,8 @@ void MainWindowController::captureFrontmostApp() {
 void MainWindowController::show() {
   if (!window_) return;
   // The window is asked for first, so that the desktop maps it while the
-  // rest is done; nothing is drawn before the work below is over, and hiding
-  // left the session reset already.
+  // rest is done. Hiding left the session reset already, which is what the
+  // window shows until it paints, after the work below.
   window_->center();
   window_->makeKeyAndOrderFront();
   // From here no key typed reaches the application in front.
