@@ -371,6 +371,61 @@ command_comma_shows_settings() {
   wait_for "the settings window again" 5 settings_window_shown
 }
 
+# One sequence whose command appends a line to a file, and nothing else.
+write_sequence_config() {  # KEYS COMMAND
+  mkdir -p "$config_dir"
+  cat >"$config.new" <<JSON
+{
+  "sequences": [
+    {"id": "s1", "keys": "$1", "description": "Count", "action": {"kind": "command", "command": "$2"}}
+  ],
+  "global_keys": [],
+  "activation_hotkey": {"key_code": 49, "modifiers": 2048},
+  "main_window": {"width": 600, "height": 400},
+  "settings_window": {"width": 600, "height": 500},
+  "view_type": "compact",
+  "terminal": "com.apple.Terminal"
+}
+JSON
+  mv "$config.new" "$config"
+}
+lines_in() { [[ -f $1 ]] && wc -l <"$1" || echo 0; }
+typing_window_gone() { ! tavelin_window_shown; }
+
+# The chord and a sequence sent with nothing between the keys, as a fast
+# typist does: every round fires, none of the keys reach the xterm in front.
+type_ahead_fires() {
+  write_sequence_config zq "echo fired >> \\\"\$HOME/fired.txt\\\""
+  local term; term=$(start_xterm termA 300)
+  start_tavelin
+  for round in $(seq 20); do
+    activate "$term"
+    xdotool key --delay 0 alt+space z q
+    has_fired() { (($(lines_in "$HOME/fired.txt") >= round)); }
+    wait_for "round $round to fire" 5 has_fired
+    wait_for "the typing window to go" 5 typing_window_gone
+  done
+  (($(lines_in "$HOME/fired.txt") == 20)) || fail "fired $(lines_in "$HOME/fired.txt") times in 20 rounds"
+  grep -q "typed before the window showed" "$log" || fail "no key was ever typed ahead of the window"
+}
+
+# Escape typed ahead of the window takes it down again: the xterm keeps the
+# focus and the keyboard, and what is typed next goes to it.
+escape_typed_ahead() {
+  write_sequence_config zq "true"
+  local term; term=$(start_xterm termA 300)
+  start_tavelin
+  activate "$term"
+  xdotool key --delay 0 alt+space Escape
+  wait_for "the escape typed ahead" 5 grep -q "1 key typed before the window showed." "$log"
+  wait_for "the typing window to go" 5 typing_window_gone
+  wait_for "the xterm in front" 5 is_active "$term"
+  xdotool type --delay 10 "echo typed > $HOME/after.txt"
+  xdotool key Return
+  wait_for "the xterm to take the keys" 5 grep -q typed "$HOME/after.txt"
+  ! grep -q "^.\{23\}  info   fire " "$log" || fail "a sequence fired"
+}
+
 # Not a test: timings for the record, as medians of 20 under Xvfb.
 measure() {
   write_config 17 6144 "true"

@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   # toolchain
   build-essential cmake ninja-build ccache pkg-config
+  dpkg-dev  # dpkg-shlibdeps: the package's library dependencies
   # libFuzzer: clang 16 or newer compiles libstdc++ 12's <expected>
   clang-19 libclang-rt-19-dev
   # core library

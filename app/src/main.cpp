@@ -49,6 +49,7 @@
 #include "platform/linux/x11/X11Screens.hpp"
 #include "platform/linux/x11/X11Workspace.hpp"
 #include "platform/linux/x11/XcbHotkeyService.hpp"
+#include "platform/linux/x11/XcbKeyboardGrab.hpp"
 #include "runtime/Core.hpp"
 #include "runtime/Log.hpp"
 #include "ui/Appearance.hpp"
@@ -110,8 +111,15 @@ int main(int argc, char** argv) {
   X11Accessibility accessibility(connection, screenNumber);
   X11Screens screens(connection, screenNumber);
   XcbKeyTranslator keys(connection);
+  // Keys typed between the chord and the typing window taking them.
+  XcbKeyboardGrab keyboardGrab(connection, display->root, [&keys](std::uint32_t keycode, std::uint32_t state) {
+    return keys.translate(keycode, state);
+  });
   XcbEventFeed feed;
-  feed.add([&hotkeyService](const xcb_generic_event_t* event) { return hotkeyService.handleEvent(event); });
+  // A chord's own keys are the hot keys'; the held keyboard takes the rest.
+  feed.add([&hotkeyService, &keyboardGrab](const xcb_generic_event_t* event) {
+    return hotkeyService.handleEvent(event) || keyboardGrab.handleEvent(event);
+  });
   // The workspace only looks at events: none is kept from Qt.
   feed.add([&workspace](const xcb_generic_event_t* event) {
     workspace.handleEvent(event);
@@ -158,9 +166,12 @@ int main(int argc, char** argv) {
   QtTypingWindowFactory windows(
       *core, {&quit},
       {.activate = [](std::uint64_t window) { XcbWindowRequests::activate(static_cast<std::uint32_t>(window)); },
-       .compositing = [] { return XcbCompositing::managerRunning(); }});
+       .compositing = [] { return XcbCompositing::managerRunning(); },
+       .setBackground = [](std::uint64_t window, const QImage& frame) {
+         XcbWindowRequests::setBackground(static_cast<std::uint32_t>(window), frame);
+       }});
   const auto typingWindow = MainWindowController::make(
-      {*core, workspace, main, keyMonitors, windows, run, showSettings, &screens});
+      {*core, workspace, main, keyMonitors, windows, run, showSettings, &screens, &keyboardGrab});
 
   // The settings window: built on its first show, brought forward with the
   // keys like the typing window.
@@ -195,7 +206,10 @@ int main(int argc, char** argv) {
 
   instance.onReopen([&delegate] { delegate.applicationShouldHandleReopen(); });
   TerminationSignals signals([] { QCoreApplication::quit(); });
-  QObject::connect(&application, &QCoreApplication::aboutToQuit, [&delegate] { delegate.applicationWillTerminate(); });
+  QObject::connect(&application, &QCoreApplication::aboutToQuit, [&delegate, &keyboardGrab] {
+    delegate.applicationWillTerminate();
+    keyboardGrab.release();  // the keyboard never outlives the window that asked for it
+  });
   QTimer::singleShot(0, &application, [&] {
     delegate.applicationDidFinishLaunching();
     tray.show();

@@ -5,6 +5,7 @@
 
 #include "controllers/MainWindowController.hpp"
 #include "fakes/FakeDesktop.hpp"
+#include "fakes/FakeKeyboardGrab.hpp"
 #include "fakes/FakeKeyMonitors.hpp"
 #include "fakes/FakeTypingWindow.hpp"
 #include "fakes/LogRecorder.hpp"
@@ -46,7 +47,8 @@ class MainWindowTest : public ::testing::Test {
                                          settingsOpened.push_back(tab);
                                          windowUpWhenSettingsOpened = window().visible;
                                        },
-                                       .screens = &desktop});
+                                       .screens = &desktop,
+                                       .keyboardGrab = &grab});
   }
   void type(std::string_view keysTyped) {
     for (const char key : keysTyped) EXPECT_TRUE(keys.press(text(std::string(1, key)))) << key;
@@ -65,6 +67,7 @@ class MainWindowTest : public ::testing::Test {
   testing::FakeDesktop desktop;
   std::shared_ptr<testing::FakeApp> editor = desktop.addApp("Editor", "org.example.Editor");
   testing::FakeKeyMonitors keys;
+  testing::FakeKeyboardGrab grab;
   testing::FakeTypingWindows windows;
   testing::RecordedRuns ran;
   std::vector<std::optional<int>> settingsOpened;
@@ -313,6 +316,95 @@ TEST_F(MainWindowTest, LosingKeyStatusHidesWithoutActivatingAnything) {
   EXPECT_EQ(editor->activations, 0);
   EXPECT_EQ(keys.liveCount(), 0u);
   EXPECT_EQ(state(), idle());
+}
+
+// Keys typed between the chord and the window showing reach the held
+// keyboard, not the window's monitor.
+TEST_F(MainWindowTest, ASequenceTypedAheadWaitsForTheWindowAndFiresAsIfTypedIntoIt) {
+  controller->toggle();
+  ASSERT_TRUE(grab.held());
+  for (const char key : std::string("whx")) EXPECT_TRUE(grab.type(text(std::string(1, key))));
+  EXPECT_EQ(state(), idle()) << "nothing is typed before the window is on screen";
+  EXPECT_TRUE(ran.runs.empty());
+
+  ran.onRun = [&] {
+    EXPECT_FALSE(window().visible);
+    EXPECT_EQ(editor->activations, 1) << "the focus is back before the action runs";
+    EXPECT_FALSE(grab.held()) << "the keyboard is back too";
+  };
+  window().shown();
+  ASSERT_EQ(ran.runs.size(), 1u);
+  EXPECT_EQ(ran.runs[0].target, editor);
+  // The x typed after the sequence fired belongs to no window any more.
+  EXPECT_EQ(state(), idle());
+  EXPECT_EQ(grab.releases, 1);
+  EXPECT_EQ(keys.liveCount(), 0u);
+}
+
+TEST_F(MainWindowTest, EscapeTypedAheadHidesAndReturnsTheFocus) {
+  controller->toggle();
+  grab.type(text("w"));
+  grab.type(escape());
+  grab.type(text("h"));
+  window().shown();
+  EXPECT_FALSE(window().visible);
+  EXPECT_EQ(editor->activations, 1);
+  EXPECT_TRUE(ran.runs.empty());
+  EXPECT_FALSE(grab.held());
+  EXPECT_EQ(state(), idle());
+}
+
+TEST_F(MainWindowTest, KeysTypedAheadComeBeforeTheFirstKeyTheWindowReceives) {
+  // The window can take the focus before its expose is reported.
+  controller->toggle();
+  grab.type(text("w"));
+  EXPECT_TRUE(keys.press(text("h")));
+  ASSERT_EQ(ran.runs.size(), 1u) << "typed as wh, not hw";
+  EXPECT_EQ(ran.runs[0].action, (KeyAction{KeyAction::Window{WindowAction::MoveLeft}}));
+
+  // On screen but without the focus yet: the held keyboard's keys go on at once.
+  controller->toggle();
+  window().shown();
+  grab.type(text("w"));
+  EXPECT_EQ(state().typed, "w");
+  window().shown();  // a second report changes nothing
+  EXPECT_EQ(state().typed, "w");
+}
+
+TEST_F(MainWindowTest, TheKeyboardGoesBackOnEveryWayDown) {
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"Escape", [&] { keys.press(escape()); }},
+      {"the chord again", [&] { controller->toggle(); }},
+      {"a fired sequence", [&] { type("wh"); }},
+      {"another window taking the keys", [&] { window().resignKey(); }},
+      {"the settings", [&] { keys.press(chord(cmd_key, ",")); }},
+  };
+  for (const auto& [name, down] : ways) {
+    SCOPED_TRACE(name);
+    controller->toggle();
+    EXPECT_TRUE(grab.held());
+    down();
+    EXPECT_FALSE(window().visible);
+    EXPECT_FALSE(grab.held());
+    EXPECT_FALSE(grab.type(text("w"))) << "the next key goes to the application in front";
+  }
+  EXPECT_EQ(grab.grabs, grab.releases);
+
+  controller->showFromMenuBar();
+  EXPECT_TRUE(grab.held());
+  controller.reset();  // shut-down
+  EXPECT_FALSE(grab.held());
+}
+
+TEST_F(MainWindowTest, AKeyboardThatCannotBeHadIsLoggedAndTheWindowWorksWithout) {
+  grab.refusal = "Another application holds the keyboard.";
+  controller->toggle();
+  EXPECT_TRUE(log.has(LogLevel::Default, "Keys typed before the typing window shows may reach the application in "
+                                         "front · Another application holds the keyboard."));
+  EXPECT_TRUE(window().visible);
+  type("wh");
+  EXPECT_EQ(ran.runs.size(), 1u);
+  EXPECT_EQ(grab.releases, 0);
 }
 
 }  // namespace

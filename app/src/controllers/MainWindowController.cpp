@@ -34,6 +34,7 @@ MainWindowController::MainWindowController(Dependencies dependencies)
 std::shared_ptr<MainWindowController> MainWindowController::make(Dependencies dependencies) {
   MainQueue& main = dependencies.main;
   RunAction run = std::move(dependencies.run);
+  KeyboardGrab* keyboardGrab = dependencies.keyboardGrab;
   auto controller = std::make_shared<MainWindowController>(std::move(dependencies));
   std::weak_ptr<MainWindowController> weak = controller;
   // A fired sequence takes the window down with the focus returned before its
@@ -41,6 +42,10 @@ std::shared_ptr<MainWindowController> MainWindowController::make(Dependencies de
   controller->session_ = SequenceSession::make(controller->core_, main, std::move(run), [weak] {
     auto self = weak.lock();
     if (self && self->isVisible()) self->hide(true);
+  });
+  // Keys typed ahead are handled as if typed into the window.
+  controller->typeAhead_ = std::make_unique<TypeAhead>(keyboardGrab, [weak](const KeyEvent& event) {
+    if (auto self = weak.lock(); self && self->isVisible()) (void)self->handle(event);
   });
   return controller;
 }
@@ -68,6 +73,11 @@ void MainWindowController::build() {
       .chooseViewType =
           [weak](ViewType viewType) {
             if (auto self = weak.lock()) self->setViewType(viewType);
+          },
+      .didShow =
+          [weak](const TypingWindow& window) {
+            auto self = weak.lock();
+            if (self && &window == self->window_.get()) self->typeAhead_->windowShown();
           },
   };
   window_ = windows_.build(size, kWindowStyle, session_, std::move(events));
@@ -122,9 +132,14 @@ void MainWindowController::captureFrontmostApp() {
 
 void MainWindowController::show() {
   if (!window_) return;
-  session_->reset();
+  // The window is asked for first, so that the desktop maps it while the
+  // rest is done. Hiding left the session reset already, which is what the
+  // window shows until it paints, after the work below.
   window_->center();
   window_->makeKeyAndOrderFront();
+  // From here no key typed reaches the application in front.
+  typeAhead_->begin();
+  session_->reset();
   workspace_.activateSelf();
   stopKeyMonitor();
   startKeyMonitor();
@@ -134,7 +149,12 @@ void MainWindowController::startKeyMonitor() {
   std::weak_ptr<MainWindowController> weak = weak_from_this();
   keyMonitor_ = keyMonitors_.addLocalKeyDownMonitor([weak](const KeyEvent& event) {
     auto self = weak.lock();
-    return self && self->handle(event);
+    if (!self) return false;
+    // A key the window receives itself comes after every key typed ahead.
+    self->typeAhead_->windowShown();
+    // One of those may have taken the window down: this key was typed after
+    // it and is not the window's any more.
+    return !self->isVisible() || self->handle(event);
   });
 }
 
@@ -160,6 +180,7 @@ void MainWindowController::showFromMenuBar() {
 
 void MainWindowController::hide(bool restoringFocus) {
   if (!isVisible()) return;
+  typeAhead_->end();
   stopKeyMonitor();
   window_->orderOut();
   if (restoringFocus) {

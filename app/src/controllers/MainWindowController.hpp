@@ -11,7 +11,9 @@
 #include "platform/KeyEvent.hpp"
 #include "platform/KeyMonitors.hpp"
 #include "platform/MainQueue.hpp"
+#include "controllers/TypeAhead.hpp"
 #include "controllers/TypingWindowFactory.hpp"
+#include "platform/KeyboardGrab.hpp"
 #include "platform/Screens.hpp"
 #include "platform/Workspace.hpp"
 #include "runtime/Published.hpp"
@@ -39,6 +41,9 @@ class MainWindowController : public std::enable_shared_from_this<MainWindowContr
     ShowSettings showSettings;
     // Bounds the window's size; without it only the view's minimum does.
     const Screens* screens = nullptr;
+    // Holds the keyboard from the chord until the window takes the keys;
+    // without it keys typed before then reach the application in front.
+    KeyboardGrab* keyboardGrab = nullptr;
   };
 
   static constexpr TypingWindowStyle kWindowStyle{};
@@ -69,6 +74,7 @@ class MainWindowController : public std::enable_shared_from_this<MainWindowContr
   SequenceSession& session() { return *session_; }
   bool isVisible() const { return window_ && window_->isVisible(); }
   bool isMonitoringKeys() const { return keyMonitor_ != nullptr; }
+  const TypeAhead& typeAhead() const { return *typeAhead_; }
   const RunningApplicationRef& lastOtherApp() const { return lastOtherApp_; }
 
   explicit MainWindowController(Dependencies dependencies);
@@ -93,6 +99,7 @@ class MainWindowController : public std::enable_shared_from_this<MainWindowContr
   const Screens* screens_;
 
   std::shared_ptr<SequenceSession> session_;
+  std::unique_ptr<TypeAhead> typeAhead_;
   std::unique_ptr<TypingWindow> window_;
   std::unique_ptr<KeyMonitorToken> keyMonitor_;
   std::vector<Subscription> observers_;

@@ -39,6 +39,8 @@ struct TypingWindowEvents {
   std::function<void(const TypingWindow&)> didResignKey;
   // The view's layout switch was used: the same change as ⌘1 to ⌘3.
   std::function<void(ViewType)> chooseViewType;
+  // The window asked for by makeKeyAndOrderFront is on screen.
+  std::function<void(const TypingWindow&)> didShow;
 };
 
 }  // namespace tavelin::app

@@ -1,6 +1,7 @@
 #include "ui/CandidateList.hpp"
 
 #include <QFontMetrics>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -143,7 +144,7 @@ int CandidateList::heightForWidth(int width) const {
 
 QSize CandidateList::sizeHint() const { return {360, heightForWidth(360)}; }
 
-void CandidateList::paintEvent(QPaintEvent*) {
+void CandidateList::paintEvent(QPaintEvent* event) {
   const House::Surface s = House::surface(palette());
   QPainter painter(this);
   painter.fillRect(rect(), s.canvas);
@@ -161,6 +162,8 @@ void CandidateList::paintEvent(QPaintEvent*) {
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     const CandidateRow& row = rows_[i];
     const QRect cell = rects[i];
+    // Only the rows in view: a long list is mostly scrolled out of it.
+    if (!cell.intersects(event->rect())) continue;
     // A key list too long for its cell is cut there rather than drawn over
     // the next one.
     painter.save();

@@ -54,6 +54,20 @@ QtTypingWindow::QtTypingWindow(QWidget* view, WindowSize contentSize, const Typi
   create();
   windowHandle()->installEventFilter(this);
   applyChrome((desktop_.compositing && desktop_.compositing()));
+  scheduleFrame();
+}
+
+void QtTypingWindow::scheduleFrame() {
+  if (!desktop_.setBackground || framePending_) return;
+  framePending_ = true;
+  QMetaObject::invokeMethod(this, [this] { drawFrame(); }, Qt::QueuedConnection);
+}
+
+void QtTypingWindow::drawFrame() {
+  framePending_ = false;
+  // A visible window paints itself; the frame is for the next showing.
+  if (QWidget::isVisible() || !desktop_.setBackground) return;
+  desktop_.setBackground(static_cast<std::uint64_t>(winId()), grab().toImage());
 }
 
 void QtTypingWindow::applyChrome(bool composited) {
@@ -88,6 +102,7 @@ void QtTypingWindow::setContentSize(WindowSize size) {
   contentSize_ = size;
   const QMargins room = layout()->contentsMargins();
   setFixedSize(pixels(size.width) + room.left() + room.right(), pixels(size.height) + room.top() + room.bottom());
+  scheduleFrame();
 }
 
 void QtTypingWindow::center() {
@@ -100,17 +115,23 @@ void QtTypingWindow::center() {
 void QtTypingWindow::makeKeyAndOrderFront() {
   if (!QWidget::isVisible()) applyChrome((desktop_.compositing && desktop_.compositing()));
   activationPending_ = true;
+  showPending_ = true;
   show();
   raise();
   activateWindow();
   // Already mapped (shown again while up): no expose will come to wait for.
-  if (windowHandle() && windowHandle()->isExposed()) requestActivation();
+  if (windowHandle() && windowHandle()->isExposed()) {
+    requestActivation();
+    reportShown();
+  }
 }
 
 void QtTypingWindow::orderOut() {
   activationPending_ = false;
+  showPending_ = false;
   wasActive_ = false;
   hide();
+  scheduleFrame();
 }
 
 void QtTypingWindow::requestActivation() {
@@ -118,15 +139,30 @@ void QtTypingWindow::requestActivation() {
   if (!isActiveWindow() && desktop_.activate) desktop_.activate(static_cast<std::uint64_t>(winId()));
 }
 
+// Reported once the expose that draws the first frame has been handled, so
+// that what the report changes is drawn as an ordinary update.
+void QtTypingWindow::reportShown() {
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (!showPending_ || !QWidget::isVisible()) return;
+        showPending_ = false;
+        if (events_.didShow) events_.didShow(*this);
+      },
+      Qt::QueuedConnection);
+}
+
 bool QtTypingWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == windowHandle() && event->type() == QEvent::Expose && activationPending_ && windowHandle()->isExposed()) {
-    requestActivation();
+  if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+    if (activationPending_) requestActivation();
+    if (showPending_) reportShown();
   }
   return QWidget::eventFilter(watched, event);
 }
 
 void QtTypingWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) scheduleFrame();
   if (event->type() != QEvent::ActivationChange) return;
   if (isActiveWindow()) {
     wasActive_ = true;

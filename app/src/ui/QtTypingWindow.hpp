@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/TypingWindow.hpp"
+#include "runtime/Published.hpp"
 
 namespace tavelin::app {
 
@@ -24,6 +27,9 @@ class QtTypingWindow final : public QWidget, public TypingWindow {
     // Whether a compositing manager runs: it draws the shadow and the
     // transparent corners; without one the window is cut to its shape.
     std::function<bool()> compositing;
+    // Hands the desktop the window's next first frame, drawn while hidden,
+    // so that showing it is only a map.
+    std::function<void(std::uint64_t nativeWindow, const QImage& frame)> setBackground;
   };
 
   // `view` becomes the window's content.
@@ -45,6 +51,12 @@ class QtTypingWindow final : public QWidget, public TypingWindow {
   void applyChrome(bool composited);
   bool composited() const { return composited_; }
 
+  // The content may have changed while hidden: the frame the next showing
+  // starts with is drawn again, once the current round of events is over.
+  void scheduleFrame();
+  // Lives as long as the window.
+  void keep(Subscription subscription) { subscriptions_.push_back(std::move(subscription)); }
+
  protected:
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -55,6 +67,8 @@ class QtTypingWindow final : public QWidget, public TypingWindow {
 
  private:
   void requestActivation();
+  void reportShown();
+  void drawFrame();
   void updateShape();
 
   TypingWindowStyle style_;
@@ -65,6 +79,9 @@ class QtTypingWindow final : public QWidget, public TypingWindow {
   bool composited_ = false;
   bool wasActive_ = false;         // had the keys since it was last shown
   bool activationPending_ = false;  // shown, waiting to be mapped to ask for the keys
+  bool showPending_ = false;        // shown, not yet reported as on screen
+  bool framePending_ = false;       // a frame for the next showing is to be drawn
+  std::vector<Subscription> subscriptions_;
 };
 
 }  // namespace tavelin::app

@@ -17,6 +17,11 @@ class FakeTypingWindow final : public TypingWindow {
   void makeKeyAndOrderFront() override { visible = key = true; }
   void orderOut() override { visible = key = false; }
 
+  // The window reaches the screen.
+  void shown() {
+    if (events.didShow) events.didShow(*this);
+  }
+
   // Another window takes the keystrokes.
   void resignKey() {
     key = false;

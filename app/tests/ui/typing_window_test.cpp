@@ -24,7 +24,11 @@ using testing::processEventsUntil;
 
 TEST(QtTypingWindow, AFramelessToolWindowAboveTheOthersCentredAtItsSize) {
   int resigned = 0;
-  QtTypingWindow window(new QWidget, {500, 300}, TypingWindowStyle{}, {.didResignKey = [&](const TypingWindow&) { ++resigned; }, .chooseViewType = {}});
+  int shown = 0;
+  QtTypingWindow window(new QWidget, {500, 300}, TypingWindowStyle{},
+                        {.didResignKey = [&](const TypingWindow&) { ++resigned; },
+                         .chooseViewType = {},
+                         .didShow = [&](const TypingWindow&) { ++shown; }});
   EXPECT_FALSE(window.isVisible());
   EXPECT_EQ(window.windowTitle(), "Tavelin");
   const Qt::WindowFlags flags = window.windowFlags();
@@ -40,7 +44,8 @@ TEST(QtTypingWindow, AFramelessToolWindowAboveTheOthersCentredAtItsSize) {
 
   window.makeKeyAndOrderFront();
   EXPECT_TRUE(window.isVisible());
-  ASSERT_TRUE(processEventsUntil([&] { return window.isActiveWindow(); }));
+  EXPECT_EQ(shown, 0) << "reported once on screen, not when asked for";
+  ASSERT_TRUE(processEventsUntil([&] { return window.isActiveWindow() && shown == 1; }));
 
   // Another window taking the keys is reported, once.
   QWidget other;
@@ -55,6 +60,36 @@ TEST(QtTypingWindow, AFramelessToolWindowAboveTheOthersCentredAtItsSize) {
   processEventsUntil([] { return false; }, std::chrono::milliseconds(50));
   EXPECT_EQ(resigned, 1);
   EXPECT_FALSE(window.isVisible());
+  EXPECT_EQ(shown, 1) << "once for each showing";
+
+  window.makeKeyAndOrderFront();
+  ASSERT_TRUE(processEventsUntil([&] { return shown == 2; }));
+  window.orderOut();
+}
+
+// The frame the window starts with when shown is drawn while it is hidden,
+// again after anything it shows has changed, and never while it is up.
+TEST(QtTypingWindow, DrawsItsNextFirstFrameWhileHidden) {
+  std::vector<QImage> frames;
+  QtTypingWindow::Desktop desktop{.activate = {}, .compositing = {},
+                                  .setBackground = [&](std::uint64_t, const QImage& frame) { frames.push_back(frame); }};
+  QtTypingWindow window(new QWidget, {500, 300}, TypingWindowStyle{}, {}, desktop);
+  const auto settle = [] { processEventsUntil([] { return false; }, std::chrono::milliseconds(30)); };
+  settle();
+  ASSERT_EQ(frames.size(), 1u) << "one frame for all the changes of building it";
+  EXPECT_EQ(frames[0].size(), window.size());
+  EXPECT_EQ(frames[0], window.grab().toImage());
+
+  window.makeKeyAndOrderFront();
+  window.scheduleFrame();
+  settle();
+  EXPECT_EQ(frames.size(), 1u) << "a window that is up paints itself";
+
+  window.orderOut();
+  window.setContentSize({600, 400});
+  settle();
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[1].size(), window.size());
 }
 
 // The controller, the Qt window and the key monitors together: the chord

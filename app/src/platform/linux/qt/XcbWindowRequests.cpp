@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QImage>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -68,6 +70,44 @@ void XcbWindowRequests::activateOwnWindow() {
   window->raise();
   window->activateWindow();
   activate(static_cast<std::uint32_t>(window->winId()));
+}
+
+bool XcbWindowRequests::setBackground(std::uint32_t window, const QImage& frame) {
+  xcb_connection_t* c = connection();
+  if (!c || window == XCB_WINDOW_NONE || frame.isNull()) return false;
+  xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+  if (!geometry) return false;
+  const std::uint8_t depth = geometry->depth;
+  const bool fits = geometry->width == frame.width() && geometry->height == frame.height();
+  std::free(geometry);
+  // 32 bits a pixel, blue first, is how a 24- or 32-deep window stores its
+  // pixels on every server Qt itself draws to.
+  if (!fits || (depth != 24 && depth != 32)) return false;
+  const QImage pixels =
+      frame.convertToFormat(depth == 32 ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+
+  const xcb_pixmap_t pixmap = xcb_generate_id(c);
+  xcb_create_pixmap(c, depth, pixmap, window, static_cast<std::uint16_t>(pixels.width()),
+                    static_cast<std::uint16_t>(pixels.height()));
+  const xcb_gcontext_t gc = xcb_generate_id(c);
+  xcb_create_gc(c, gc, pixmap, 0, nullptr);
+  // In bands of rows, each within the largest request the server takes.
+  const auto stride = static_cast<std::size_t>(pixels.bytesPerLine());
+  const std::size_t largest = static_cast<std::size_t>(xcb_get_maximum_request_length(c)) * 4 - 64;
+  const int band = std::max(1, static_cast<int>(largest / stride));
+  for (int top = 0; top < pixels.height(); top += band) {
+    const int rows = std::min(band, pixels.height() - top);
+    xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, static_cast<std::uint16_t>(pixels.width()),
+                  static_cast<std::uint16_t>(rows), 0, static_cast<std::int16_t>(top), 0, depth,
+                  static_cast<std::uint32_t>(stride * static_cast<std::size_t>(rows)), pixels.constScanLine(top));
+  }
+  const std::uint32_t background = pixmap;
+  xcb_change_window_attributes(c, window, XCB_CW_BACK_PIXMAP, &background);
+  // The window keeps its own reference to the pixmap.
+  xcb_free_gc(c, gc);
+  xcb_free_pixmap(c, pixmap);
+  xcb_flush(c);
+  return true;
 }
 
 }  // namespace tavelin::app

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+class QImage;
+
 namespace tavelin::app {
 
 // What a window of ours asks of the X window manager directly, where Qt has
@@ -15,6 +17,11 @@ struct XcbWindowRequests {
   // Brings the application forward: its window with the keys, else one it
   // shows. The typing window asks for the keys itself once it is mapped.
   static void activateOwnWindow();
+
+  // Makes `frame` the window's background, which the server draws the moment
+  // the window is mapped, before its owner has painted anything. False (and
+  // nothing changed) when the frame does not fit the window as it is.
+  static bool setBackground(std::uint32_t window, const QImage& frame);
 };
 
 }  // namespace tavelin::app

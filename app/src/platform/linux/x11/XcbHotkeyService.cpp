@@ -105,11 +105,21 @@ bool XcbHotkeyService::onPress(const xcb_key_press_event_t& event) {
   auto chord = std::ranges::find_if(chords_, [&](const auto& c) { return std::ranges::binary_search(c->grabs, pressed); });
   if (chord == chords_.end() && !repeat) return false;
   held_.insert(event.detail);
-  if (repeat || chord == chords_.end()) return true;
-  const HotkeyPress press{kHotkeyNoErr, (*chord)->signature, (*chord)->id};
-  // A copy: the handler may install another one, or unregister its chord.
-  if (auto handler = handler_) handler(press);
+  if (!repeat && chord != chords_.end()) {
+    const HotkeyPress press{kHotkeyNoErr, (*chord)->signature, (*chord)->id};
+    // A copy: the handler may install another one, or unregister its chord.
+    if (auto handler = handler_) handler(press);
+  }
+  thaw();
   return true;
+}
+
+// The press froze the keyboard; it runs again once the handler is done,
+// whatever the handler did (if it took the keyboard itself, it already runs).
+void XcbHotkeyService::thaw() {
+  if (!connected()) return;
+  xcb_allow_events(connection_, XCB_ALLOW_ASYNC_KEYBOARD, XCB_CURRENT_TIME);
+  xcb_flush(connection_);
 }
 
 bool XcbHotkeyService::onRelease(const xcb_key_release_event_t& event) {
@@ -160,10 +170,13 @@ std::expected<std::vector<XcbHotkeyService::Grab>, int> XcbHotkeyService::grab(x
     if (shared) return std::unexpected(kEventHotKeyExistsErr);
   }
   // All requests first, then every answer: one round trip for the chord.
+  // Synchronous for the keyboard: a press freezes it until handled, so the
+  // handler may take the whole keyboard before any key typed after the chord
+  // goes anywhere.
   std::vector<xcb_void_cookie_t> cookies;
   for (const Grab& g : grabs) {
     cookies.push_back(xcb_grab_key_checked(connection_, 0, root_, g.modifiers, g.keycode, XCB_GRAB_MODE_ASYNC,
-                                           XCB_GRAB_MODE_ASYNC));
+                                           XCB_GRAB_MODE_SYNC));
   }
   int status = kHotkeyNoErr;
   std::vector<Grab> made;

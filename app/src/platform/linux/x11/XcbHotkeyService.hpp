@@ -16,7 +16,8 @@ namespace tavelin::app {
 // System-wide chords as passive key grabs on the root window. A chord is
 // grabbed on every keycode that produces its key and under every combination
 // of Caps Lock, NumLock and Scroll Lock, so a lit lock does not silence it; it
-// is either wholly ours or not grabbed at all. Nothing here reads the
+// is either wholly ours or not grabbed at all. A chord's press freezes the
+// keyboard until its handler has run. Nothing here reads the
 // connection: the owner of the event loop hands every event to handleEvent,
 // and the handler runs inside that call, on the caller's thread.
 class XcbHotkeyService final : public HotkeyService {
@@ -65,6 +66,7 @@ class XcbHotkeyService final : public HotkeyService {
   void sync();
   bool onPress(const xcb_key_press_event_t& event);
   bool onRelease(const xcb_key_release_event_t& event);
+  void thaw();
 
   xcb_connection_t* connection_;
   xcb_window_t root_;

@@ -1,0 +1,185 @@
+// Drives and watches an X display from outside any program, the same way for
+// every program measured: keys go in through XTest, and "shown", "redrawn" and
+// "moved" are read back from the server (the screen's pixels, a window's
+// place). Times are printed in microseconds; "timeout" when nothing happened.
+//
+//   desktop_probe keys DELAY-MS KEY...            press each KEY (a chord: alt+space),
+//                                                 DELAY-MS between them
+//   desktop_probe shown KEY...                    the keys at once, then the time until
+//                                                 the middle of the screen changes
+//   desktop_probe redrawn X Y W H KEY             KEY, then the time until that area changes
+//   desktop_probe moved WINDOW KEY                KEY, then the time until WINDOW's frame moves
+//   desktop_probe rss PID                         resident memory of PID and its children, KiB
+
+#include <X11/keysym.h>
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kTimeout = std::chrono::seconds(3);
+
+xcb_connection_t* connection = nullptr;
+xcb_screen_t* screen = nullptr;
+xcb_key_symbols_t* symbols = nullptr;
+
+std::optional<xcb_keysym_t> keysym(const std::string& name) {
+  static const std::map<std::string, xcb_keysym_t> named{
+      {"alt", XK_Alt_L},       {"ctrl", XK_Control_L}, {"shift", XK_Shift_L}, {"super", XK_Super_L},
+      {"space", XK_space},     {"Escape", XK_Escape},  {"Return", XK_Return},  {"BackSpace", XK_BackSpace},
+  };
+  if (auto found = named.find(name); found != named.end()) return found->second;
+  // Letters and digits are their own keysyms.
+  if (name.size() == 1 && static_cast<unsigned char>(name[0]) < 0x80) return static_cast<xcb_keysym_t>(name[0]);
+  return std::nullopt;
+}
+
+xcb_keycode_t keycode(const std::string& name) {
+  const auto sym = keysym(name);
+  xcb_keycode_t* codes = sym ? xcb_key_symbols_get_keycode(symbols, *sym) : nullptr;
+  if (codes == nullptr || codes[0] == 0) {
+    std::fprintf(stderr, "desktop_probe: no key for %s\n", name.c_str());
+    std::exit(2);
+  }
+  const xcb_keycode_t code = codes[0];
+  std::free(codes);
+  return code;
+}
+
+void fake(std::uint8_t type, xcb_keycode_t code) {
+  xcb_test_fake_input(connection, type, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+}
+
+// One key or chord ("alt+space"): every part down in order, then up in reverse.
+void press(const std::string& chord) {
+  std::vector<xcb_keycode_t> codes;
+  std::stringstream parts(chord);
+  for (std::string part; std::getline(parts, part, '+');) codes.push_back(keycode(part));
+  for (const auto code : codes) fake(XCB_KEY_PRESS, code);
+  for (auto it = codes.rbegin(); it != codes.rend(); ++it) fake(XCB_KEY_RELEASE, *it);
+}
+
+// A round trip: the server has acted on everything sent before.
+void roundTrip() { std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr)); }
+
+std::vector<std::uint8_t> pixels(int x, int y, int w, int h) {
+  auto* reply = xcb_get_image_reply(
+      connection,
+      xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, static_cast<std::int16_t>(x),
+                    static_cast<std::int16_t>(y), static_cast<std::uint16_t>(w), static_cast<std::uint16_t>(h), ~0u),
+      nullptr);
+  if (reply == nullptr) return {};
+  const std::uint8_t* data = xcb_get_image_data(reply);
+  std::vector<std::uint8_t> out(data, data + xcb_get_image_data_length(reply));
+  std::free(reply);
+  return out;
+}
+
+// Sends the keys and waits until `changed` says so; prints the microseconds.
+template <typename Changed>
+int timeAfter(const std::vector<std::string>& keys, Changed changed) {
+  const auto start = Clock::now();
+  for (const auto& key : keys) press(key);
+  xcb_flush(connection);
+  while (Clock::now() - start < kTimeout) {
+    if (changed()) {
+      std::printf("%lld\n", static_cast<long long>(
+                                std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count()));
+      return 0;
+    }
+  }
+  std::puts("timeout");
+  return 1;
+}
+
+int areaChange(int x, int y, int w, int h, const std::vector<std::string>& keys) {
+  const auto before = pixels(x, y, w, h);
+  return timeAfter(keys, [&] { return pixels(x, y, w, h) != before; });
+}
+
+// The window's outermost frame in root coordinates.
+std::pair<int, int> framePosition(xcb_window_t window) {
+  xcb_window_t top = window;
+  for (;;) {
+    auto* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, top), nullptr);
+    if (tree == nullptr) break;
+    const xcb_window_t parent = tree->parent, root = tree->root;
+    std::free(tree);
+    if (parent == root || parent == XCB_NONE) break;
+    top = parent;
+  }
+  auto* geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, top), nullptr);
+  if (geometry == nullptr) return {-1, -1};
+  const std::pair<int, int> at{geometry->x, geometry->y};
+  std::free(geometry);
+  return at;
+}
+
+long rss(const std::string& pid) {
+  long total = 0;
+  std::ifstream status("/proc/" + pid + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) total += std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  std::ifstream children("/proc/" + pid + "/task/" + pid + "/children");
+  for (std::string child; children >> child;) total += rss(child);
+  return total;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 2 && args[0] == "rss") {
+    std::printf("%ld\n", rss(args[1]));
+    return 0;
+  }
+  connection = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(connection) != 0) {
+    std::fputs("desktop_probe: no display\n", stderr);
+    return 2;
+  }
+  screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+  symbols = xcb_key_symbols_alloc(connection);
+  const int width = screen->width_in_pixels, height = screen->height_in_pixels;
+
+  if (args.size() >= 2 && args[0] == "keys") {
+    const int delay = std::stoi(args[1]);
+    for (std::size_t i = 2; i < args.size(); ++i) {
+      if (i > 2 && delay > 0) {
+        xcb_flush(connection);
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+      }
+      press(args[i]);
+    }
+    roundTrip();
+    return 0;
+  }
+  if (args.size() >= 2 && args[0] == "shown") {
+    return areaChange(width / 2 - 16, height / 2 - 16, 32, 32, {args.begin() + 1, args.end()});
+  }
+  if (args.size() == 6 && args[0] == "redrawn") {
+    return areaChange(std::stoi(args[1]), std::stoi(args[2]), std::stoi(args[3]), std::stoi(args[4]), {args[5]});
+  }
+  if (args.size() == 3 && args[0] == "moved") {
+    const auto window = static_cast<xcb_window_t>(std::stoul(args[1], nullptr, 0));
+    const auto before = framePosition(window);
+    return timeAfter({args[2]}, [&] { return framePosition(window) != before; });
+  }
+  std::fputs("usage: desktop_probe keys|shown|redrawn|moved|rss ...\n", stderr);
+  return 2;
+}
