@@ -221,12 +221,82 @@ hand_edit_reregisters() {
   wait_for "the edited command" 5 grep -q edited "$HOME/edited.txt"
 }
 
+# TERM (a quit) and HUP (its terminal closed) both end the run in order: the
+# run's first line is its start line, its last the stop line, and neither the
+# lock nor the socket is left behind.
 quit_writes_stop_line() {
   write_config 17 6144 "true"
+  local guard; guard=/tmp/tavelin-$(id -u)/$DISPLAY
+  for signal in TERM HUP; do
+    rm -f "$log"
+    start_tavelin
+    [[ $(head -n 1 "$log") == *"  info   ── Tavelin "*" started ──" ]] || fail "the run does not begin with its start line"
+    [[ -S $guard.socket && -f $guard.lock ]] || fail "no socket or lock at $guard"
+    kill -"$signal" "$tavelin_pid"
+    wait_for "Tavelin to stop on $signal" 10 sh -c "! kill -0 $tavelin_pid"
+    local status=0; wait "$tavelin_pid" || status=$?
+    ((status == 0)) || fail "SIGHUP/SIGTERM ended Tavelin with status $status"
+    [[ $(tail -n 1 "$log") == *"── Tavelin stopped ──" ]] || fail "the log does not end with the stop line after $signal"
+    [[ ! -e $guard.socket && ! -e $guard.lock ]] || fail "the socket or the lock was left behind after $signal"
+  done
+}
+
+# The X server goes away under a running copy: the log says so and ends with
+# the stop line.
+display_lost() {
+  write_config 17 6144 "true"
   start_tavelin
-  kill -TERM "$tavelin_pid"
+  kill "$openbox_pid" "$xvfb_pid"
   wait_for "Tavelin to stop" 10 sh -c "! kill -0 $tavelin_pid"
-  [[ $(tail -n 1 "$log") == *"── Tavelin stopped ──" ]] || fail "the log does not end with the stop line"
+  local lines; lines=$(tail -n 2 "$log")
+  [[ $lines == *"  error  Lost the X display \"$DISPLAY\""*$'\n'*"── Tavelin stopped ──" ]] ||
+    fail "the log does not end with the loss and the stop line"
+  [[ ! -e /tmp/tavelin-$(id -u)/$DISPLAY.socket ]] || fail "the socket was left behind"
+}
+
+# One copy per user and display: a copy started with another runtime folder
+# hands over to the running one; a frozen copy is never replaced; a dead one
+# always is.
+one_copy_per_display() {
+  write_config 17 6144 "true"
+  start_tavelin
+  mkdir -m 700 "$work/run2"
+  local status=0
+  XDG_RUNTIME_DIR=$work/run2 "$tavelin" 2>"$work/second.err" || status=$?
+  ((status == 0)) && grep -q "already running" "$work/second.err" || fail "the second copy did not hand over ($status)"
+
+  kill -STOP "$tavelin_pid"
+  status=0
+  XDG_RUNTIME_DIR=$work/run2 "$tavelin" 2>"$work/third.err" || status=$?
+  kill -CONT "$tavelin_pid"
+  ((status == 1)) && grep -q "did not answer; leaving it be" "$work/third.err" ||
+    fail "a frozen copy was not left alone ($status: $(cat "$work/third.err"))"
+  (($(grep -c "started ──" "$log") == 1)) || fail "a second run started beside the frozen one"
+  kill -0 "$tavelin_pid" || fail "the first copy is gone"
+
+  kill -KILL "$tavelin_pid"
+  wait "$tavelin_pid" 2>/dev/null || true
+  rm -f "$log"
+  start_tavelin  # the dead copy's lock and socket are no obstacle
+  grep -q "hotkeys 1/2 registered\|hotkeys 2/2 registered" "$log" || fail "the new copy did not register its chords"
+}
+
+# A start-up that cannot go on (the configuration cannot be saved) still ends
+# its run with the stop line, after its start line.
+failed_start_ends_with_stop_line() {
+  mkdir -p "$HOME/Library/Application Support"
+  touch "$config_dir"  # a file where the configuration folder must go
+  "$tavelin" >"$work/tavelin.out" 2>&1 &
+  tavelin_pid=$!
+  pids+=($tavelin_pid)
+  alert() { xdotool search --onlyvisible --name "Tavelin"; }
+  wait_for "the alert" 20 alert
+  xdotool windowactivate --sync "$(alert | head -n 1)" key Return
+  wait_for "Tavelin to stop" 10 sh -c "! kill -0 $tavelin_pid"
+  local status=0; wait "$tavelin_pid" || status=$?
+  ((status == 1)) || fail "exit status $status"
+  [[ $(head -n 1 "$log") == *"── Tavelin "*" started ──" ]] || fail "the run does not begin with its start line"
+  [[ $(tail -n 1 "$log") == *"── Tavelin stopped ──" ]] || fail "the failed run does not end with the stop line"
 }
 
 # The desktop entry Tavelin ships, installed for this user with its program on
