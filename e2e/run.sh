@@ -386,5 +386,90 @@ measure() {
   echo "last key of wh to the xterm's new geometry: median $(median "${moves[@]}") µs"
 }
 
+# Not a test: a soak for the record (scripts/soak.sh runs it). Rounds of
+# chord and sequence while a second loop edits the configuration by hand
+# every 200 ms, in turn by rename and in place. Checks at the end: Tavelin
+# still runs and stops cleanly, the file is the last edit and was taken in,
+# and resident memory ends within 10 % of where it stood after warming up.
+soak() {
+  local rounds=${TAVELIN_SOAK_ROUNDS:-2000}
+  mkdir -p "$config_dir"
+  # Edit N: the sequence the rounds type, and N % 4 + 1 others named after N.
+  edit_text() {
+    local n=$1 others=$(($1 % 4 + 1)) i
+    printf '{\n  "sequences": [\n'
+    printf '    {"id": "zq", "keys": "zq", "description": "Count a round", "action": {"kind": "command", "command": "echo x >> \\"$HOME/rounds.txt\\""}}'
+    for ((i = 1; i <= others; i++)); do
+      printf ',\n    {"id": "o%d", "keys": "o%d", "description": "Edit %d", "action": {"kind": "command", "command": "true"}}' "$i" "$i" "$n"
+    done
+    printf '\n  ],\n  "global_keys": [],\n  "activation_hotkey": {"key_code": 49, "modifiers": 2048},\n'
+    printf '  "main_window": {"width": 600, "height": 400},\n  "settings_window": {"width": 600, "height": 500},\n'
+    printf '  "view_type": "compact",\n  "terminal": "com.apple.Terminal"\n}\n'
+  }
+  edit_text 0 >"$config"
+  editor() {
+    local n=0
+    while [[ ! -e $work/stop-editing ]]; do
+      n=$((n + 1))
+      edit_text "$n" >"$work/edit.json"
+      if ((n % 2)); then
+        cp "$work/edit.json" "$config.edit" && mv "$config.edit" "$config"  # an editor's save: rename over
+      else
+        cat "$work/edit.json" >"$config"  # rewritten in place
+      fi
+      cp "$work/edit.json" "$work/last-edit.json"
+      echo "$n" >"$work/edits"
+      sleep 0.2
+    done
+  }
+  start_tavelin
+  rss() { awk '/VmRSS/ {print $2}' "/proc/$tavelin_pid/status"; }
+  window_gone() { ! tavelin_window_shown 2>/dev/null; }
+  editor &
+  local editor_pid=$!
+  pids+=("$editor_pid")
+  local missed=0 start_rss= started; started=$(date +%s)
+  for ((round = 1; round <= rounds; round++)); do
+    ((round == 51)) && start_rss=$(rss)
+    xdotool key alt+space
+    wait_for "the typing window (round $round)" 5 tavelin_window_shown
+    xdotool type --delay 0 zq
+    # A reload between the two keys starts the sequence over (the resolver
+    # takes the new list): the round is missed, not lost.
+    local deadline=$(($(date +%s%N) + 2000000000))
+    until window_gone; do
+      if (($(date +%s%N) > deadline)); then
+        missed=$((missed + 1))
+        xdotool key Escape
+        wait_for "the window to close (round $round)" 5 window_gone
+        break
+      fi
+      sleep 0.01
+    done
+    kill -0 "$tavelin_pid" || fail "Tavelin ended in round $round"
+  done
+  touch "$work/stop-editing"
+  wait "$editor_pid"
+  local edits; edits=$(cat "$work/edits")
+  # The last edit is taken in once the folder has been quiet for a moment.
+  local expected="Config changed on disk · $(($(edits_others "$edits") + 1)) sequences"
+  sleep 1
+  local end_rss; end_rss=$(rss)
+  wait_for "the rounds' commands" 30 sh -c "[ \$(wc -l <'$HOME/rounds.txt') -ge $((rounds - missed)) ]"
+  local ran; ran=$(wc -l <"$HOME/rounds.txt")
+  cmp -s "$config" "$work/last-edit.json" || fail "the file is not the last edit"
+  local adopted; adopted=$(grep "Config changed on disk" "$log" | tail -n 1)
+  [[ $adopted == *"$expected"* ]] || fail "the last edit was not taken in: $adopted"
+  local unreadable; unreadable=$(grep -c "could not be read" "$log" || true)
+  kill -TERM "$tavelin_pid"
+  wait_for "Tavelin to stop" 10 sh -c "! kill -0 $tavelin_pid"
+  [[ $(tail -n 1 "$log") == *"── Tavelin stopped ──" ]] || fail "no stop line"
+  echo "rounds: $rounds in $(($(date +%s) - started)) s; commands run: $ran; missed (sequence restarted by a reload): $missed"
+  echo "hand edits: $edits ($(( (edits + 1) / 2 )) by rename, $((edits / 2)) in place); reloads logged: $(grep -c "Config changed on disk" "$log"); edits read half-written: $unreadable"
+  echo "resident memory: $start_rss kB after 50 rounds, $end_rss kB at the end ($(( (end_rss - start_rss) * 100 / start_rss )) %)"
+  (( end_rss * 10 <= start_rss * 11 )) || fail "resident memory grew by more than 10 %"
+}
+edits_others() { echo $(($1 % 4 + 1)); }
+
 "$scenario"
 echo "e2e $scenario: passed"
