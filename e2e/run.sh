@@ -424,7 +424,7 @@ soak() {
   }
   start_tavelin
   rss() { awk '/VmRSS/ {print $2}' "/proc/$tavelin_pid/status"; }
-  window_gone() { ! tavelin_window_shown 2>/dev/null; }
+  window_gone() { ! tavelin_window_shown >/dev/null 2>&1; }
   editor &
   local editor_pid=$!
   pids+=("$editor_pid")
