@@ -419,7 +419,7 @@ soak() {
       fi
       cp "$work/edit.json" "$work/last-edit.json"
       echo "$n" >"$work/edits"
-      sleep 0.2
+      sleep "${TAVELIN_SOAK_EDIT_EVERY:-0.2}"
     done
   }
   start_tavelin

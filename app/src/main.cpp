@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
   switch (command.request) {
     case CommandLine::Request::run: break;
     case CommandLine::Request::check: {
-      const ConfigCheck::Report report = ConfigCheck::of(command.file.toStdString());
+      const ConfigCheck::Report report = ConfigCheck::of(command.file.toLocal8Bit().toStdString());
       std::fputs(report.text.c_str(), stdout);
       return report.status;
     }
