@@ -253,7 +253,8 @@ QString CandidateList::accessibleItemName(int index) const {
 }
 
 QString CandidateList::accessibleItemDescription(int index) const {
-  return rows_.empty() ? QString() : TextBounds::head(rows_[static_cast<std::size_t>(index)].summary, kAccessibleLength);
+  if (rows_.empty()) return {};
+  return TextBounds::head(rows_[static_cast<std::size_t>(index)].summary, kAccessibleLength);
 }
 
 QRect CandidateList::accessibleItemRect(int index) const {

@@ -142,7 +142,8 @@ TEST(SingleInstanceLocation, DependsOnTheUserAndTheDisplayNotOnTheEnvironmentsFo
     ::setenv("TMPDIR", runtime, 1);
     return SingleInstance(SingleInstance::defaultFolder(), SingleInstance::displayKey()).lockPath();
   };
-  const std::optional<std::string> display = std::getenv("DISPLAY") ? std::optional(std::getenv("DISPLAY")) : std::nullopt;
+  const char* const oldDisplay = std::getenv("DISPLAY");
+  const std::optional<std::string> display = oldDisplay ? std::optional<std::string>(oldDisplay) : std::nullopt;
   const std::string runtime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
   const std::string temporary = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
 
