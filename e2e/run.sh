@@ -262,12 +262,13 @@ one_copy_per_display() {
   start_tavelin
   mkdir -m 700 "$work/run2"
   local status=0
-  XDG_RUNTIME_DIR=$work/run2 "$tavelin" 2>"$work/second.err" || status=$?
+  # A copy that does not leave runs beside the first: give up on it.
+  XDG_RUNTIME_DIR=$work/run2 timeout 20 "$tavelin" 2>"$work/second.err" || status=$?
   ((status == 0)) && grep -q "already running" "$work/second.err" || fail "the second copy did not hand over ($status)"
 
   kill -STOP "$tavelin_pid"
   status=0
-  XDG_RUNTIME_DIR=$work/run2 "$tavelin" 2>"$work/third.err" || status=$?
+  XDG_RUNTIME_DIR=$work/run2 timeout 20 "$tavelin" 2>"$work/third.err" || status=$?
   kill -CONT "$tavelin_pid"
   ((status == 1)) && grep -q "did not answer; leaving it be" "$work/third.err" ||
     fail "a frozen copy was not left alone ($status: $(cat "$work/third.err"))"
