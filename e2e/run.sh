@@ -225,12 +225,83 @@ hand_edit_reregisters() {
   wait_for "the edited command" 5 grep -q edited "$HOME/edited.txt"
 }
 
+# TERM (a quit) and HUP (its terminal closed) both end the run in order: the
+# run's first line is its start line, its last the stop line, and neither the
+# lock nor the socket is left behind.
 quit_writes_stop_line() {
   write_config 17 6144 "true"
+  local guard; guard=/tmp/tavelin-$(id -u)/$DISPLAY
+  for signal in TERM HUP; do
+    rm -f "$log"
+    start_tavelin
+    [[ $(head -n 1 "$log") == *"  info   ── Tavelin "*" started ──" ]] || fail "the run does not begin with its start line"
+    [[ -S $guard.socket && -f $guard.lock ]] || fail "no socket or lock at $guard"
+    kill -"$signal" "$tavelin_pid"
+    wait_for "Tavelin to stop on $signal" 10 sh -c "! kill -0 $tavelin_pid"
+    local status=0; wait "$tavelin_pid" || status=$?
+    ((status == 0)) || fail "SIGHUP/SIGTERM ended Tavelin with status $status"
+    [[ $(tail -n 1 "$log") == *"── Tavelin stopped ──" ]] || fail "the log does not end with the stop line after $signal"
+    [[ ! -e $guard.socket && ! -e $guard.lock ]] || fail "the socket or the lock was left behind after $signal"
+  done
+}
+
+# The X server goes away under a running copy: the log says so and ends with
+# the stop line.
+display_lost() {
+  write_config 17 6144 "true"
   start_tavelin
-  kill -TERM "$tavelin_pid"
+  kill "$openbox_pid" "$xvfb_pid"
   wait_for "Tavelin to stop" 10 sh -c "! kill -0 $tavelin_pid"
-  [[ $(tail -n 1 "$log") == *"── Tavelin stopped ──" ]] || fail "the log does not end with the stop line"
+  local lines; lines=$(tail -n 2 "$log")
+  [[ $lines == *"  error  Lost the X display \"$DISPLAY\""*$'\n'*"── Tavelin stopped ──" ]] ||
+    fail "the log does not end with the loss and the stop line"
+  [[ ! -e /tmp/tavelin-$(id -u)/$DISPLAY.socket ]] || fail "the socket was left behind"
+}
+
+# One copy per user and display: a copy started with another runtime folder
+# hands over to the running one; a frozen copy is never replaced; a dead one
+# always is.
+one_copy_per_display() {
+  write_config 17 6144 "true"
+  start_tavelin
+  mkdir -m 700 "$work/run2"
+  local status=0
+  # A copy that does not leave runs beside the first: give up on it.
+  XDG_RUNTIME_DIR=$work/run2 timeout 20 "$tavelin" 2>"$work/second.err" || status=$?
+  ((status == 0)) && grep -q "already running" "$work/second.err" || fail "the second copy did not hand over ($status)"
+
+  kill -STOP "$tavelin_pid"
+  status=0
+  XDG_RUNTIME_DIR=$work/run2 timeout 20 "$tavelin" 2>"$work/third.err" || status=$?
+  kill -CONT "$tavelin_pid"
+  ((status == 1)) && grep -q "did not answer; leaving it be" "$work/third.err" ||
+    fail "a frozen copy was not left alone ($status: $(cat "$work/third.err"))"
+  (($(grep -c "started ──" "$log") == 1)) || fail "a second run started beside the frozen one"
+  kill -0 "$tavelin_pid" || fail "the first copy is gone"
+
+  kill -KILL "$tavelin_pid"
+  wait "$tavelin_pid" 2>/dev/null || true
+  rm -f "$log"
+  start_tavelin  # the dead copy's lock and socket are no obstacle
+  grep -q "hotkeys 1/2 registered\|hotkeys 2/2 registered" "$log" || fail "the new copy did not register its chords"
+}
+
+# A start-up that cannot go on (the configuration cannot be saved) still ends
+# its run with the stop line, after its start line.
+failed_start_ends_with_stop_line() {
+  mkdir -p "$HOME/Library/Application Support"
+  touch "$config_dir"  # a file where the configuration folder must go
+  "$tavelin" >"$work/tavelin.out" 2>&1 &
+  tavelin_pid=$!
+  pids+=($tavelin_pid)
+  alert() { xdotool search --onlyvisible --name "Tavelin"; }
+  wait_for "the alert" 20 alert
+  xdotool windowactivate --sync "$(alert | head -n 1)" key Return
+  wait_for "Tavelin to stop" 10 sh -c "! kill -0 $tavelin_pid"
+  local status=0; wait "$tavelin_pid" || status=$?
+  ((status == 1)) || fail "exit status $status"
+  [[ $(head -n 1 "$log") == *"── Tavelin "*" started ──" ]] || fail "the run does not begin with its start line"
+  [[ $(tail -n 1 "$log") == *"── Tavelin stopped ──" ]] || fail "the failed run does not end with the stop line"
 }
 
 # The desktop entry Tavelin ships, installed for this user with its program on
@@ -517,6 +588,91 @@ measure_settings() {
   echo "resident memory: ${rss_before} kB before the settings window, ${rss_after} kB after its first show" \
     "(+$((rss_after - rss_before)) kB)"
 }
+
+# Not a test: a soak for the record (scripts/soak.sh runs it). Rounds of
+# chord and sequence while a second loop edits the configuration by hand
+# every 200 ms, in turn by rename and in place. Checks at the end: Tavelin
+# still runs and stops cleanly, the file is the last edit and was taken in,
+# and resident memory ends within 10 % of where it stood after warming up.
+soak() {
+  local rounds=${TAVELIN_SOAK_ROUNDS:-2000}
+  mkdir -p "$config_dir"
+  # Edit N: the sequence the rounds type, and N % 4 + 1 others named after N.
+  edit_text() {
+    local n=$1 others=$(($1 % 4 + 1)) i
+    printf '{\n  "sequences": [\n'
+    printf '    {"id": "zq", "keys": "zq", "description": "Count a round", "action": {"kind": "command", "command": "echo x >> \\"$HOME/rounds.txt\\""}}'
+    for ((i = 1; i <= others; i++)); do
+      printf ',\n    {"id": "o%d", "keys": "o%d", "description": "Edit %d", "action": {"kind": "command", "command": "true"}}' "$i" "$i" "$n"
+    done
+    printf '\n  ],\n  "global_keys": [],\n  "activation_hotkey": {"key_code": 49, "modifiers": 2048},\n'
+    printf '  "main_window": {"width": 600, "height": 400},\n  "settings_window": {"width": 600, "height": 500},\n'
+    printf '  "view_type": "compact",\n  "terminal": "com.apple.Terminal"\n}\n'
+  }
+  edit_text 0 >"$config"
+  editor() {
+    local n=0
+    while [[ ! -e $work/stop-editing ]]; do
+      n=$((n + 1))
+      edit_text "$n" >"$work/edit.json"
+      if ((n % 2)); then
+        cp "$work/edit.json" "$config.edit" && mv "$config.edit" "$config"  # an editor's save: rename over
+      else
+        cat "$work/edit.json" >"$config"  # rewritten in place
+      fi
+      cp "$work/edit.json" "$work/last-edit.json"
+      echo "$n" >"$work/edits"
+      sleep "${TAVELIN_SOAK_EDIT_EVERY:-0.2}"
+    done
+  }
+  start_tavelin
+  rss() { awk '/VmRSS/ {print $2}' "/proc/$tavelin_pid/status"; }
+  window_gone() { ! tavelin_window_shown >/dev/null 2>&1; }
+  editor &
+  local editor_pid=$!
+  pids+=("$editor_pid")
+  local missed=0 start_rss= started; started=$(date +%s)
+  for ((round = 1; round <= rounds; round++)); do
+    ((round == 51)) && start_rss=$(rss)
+    xdotool key alt+space
+    wait_for "the typing window (round $round)" 5 tavelin_window_shown
+    xdotool type --delay 0 zq
+    # A reload between the two keys starts the sequence over (the resolver
+    # takes the new list): the round is missed, not lost.
+    local deadline=$(($(date +%s%N) + 2000000000))
+    until window_gone; do
+      if (($(date +%s%N) > deadline)); then
+        missed=$((missed + 1))
+        xdotool key Escape
+        wait_for "the window to close (round $round)" 5 window_gone
+        break
+      fi
+      sleep 0.01
+    done
+    kill -0 "$tavelin_pid" || fail "Tavelin ended in round $round"
+  done
+  touch "$work/stop-editing"
+  wait "$editor_pid"
+  local edits; edits=$(cat "$work/edits")
+  # The last edit is taken in once the folder has been quiet for a moment.
+  local expected="Config changed on disk · $(($(edits_others "$edits") + 1)) sequences"
+  sleep 1
+  local end_rss; end_rss=$(rss)
+  wait_for "the rounds' commands" 30 sh -c "[ \$(wc -l <'$HOME/rounds.txt') -ge $((rounds - missed)) ]"
+  local ran; ran=$(wc -l <"$HOME/rounds.txt")
+  cmp -s "$config" "$work/last-edit.json" || fail "the file is not the last edit"
+  local adopted; adopted=$(grep "Config changed on disk" "$log" | tail -n 1)
+  [[ $adopted == *"$expected"* ]] || fail "the last edit was not taken in: $adopted"
+  local unreadable; unreadable=$(grep -c "could not be read" "$log" || true)
+  kill -TERM "$tavelin_pid"
+  wait_for "Tavelin to stop" 10 sh -c "! kill -0 $tavelin_pid"
+  [[ $(tail -n 1 "$log") == *"── Tavelin stopped ──" ]] || fail "no stop line"
+  echo "rounds: $rounds in $(($(date +%s) - started)) s; commands run: $ran; missed (sequence restarted by a reload): $missed"
+  echo "hand edits: $edits ($(( (edits + 1) / 2 )) by rename, $((edits / 2)) in place); reloads logged: $(grep -c "Config changed on disk" "$log"); edits read half-written: $unreadable"
+  echo "resident memory: $start_rss kB after 50 rounds, $end_rss kB at the end ($(( (end_rss - start_rss) * 100 / start_rss )) %)"
+  (( end_rss * 10 <= start_rss * 11 )) || fail "resident memory grew by more than 10 %"
+}
+edits_others() { echo $(($1 % 4 + 1)); }
 
 "$scenario"
 echo "e2e $scenario: passed"

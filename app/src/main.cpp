@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 #include "controllers/ActionRunner.hpp"
 #include "controllers/AppDelegate.hpp"
@@ -32,6 +33,8 @@
 #include "platform/linux/posix/PosixProcesses.hpp"
 #include "platform/linux/posix/ProcessEnvironment.hpp"
 #include "platform/linux/posix/XdgAutostartLoginService.hpp"
+#include "platform/linux/qt/CommandLine.hpp"
+#include "platform/linux/qt/DisplayLoss.hpp"
 #include "platform/linux/qt/LinuxBundle.hpp"
 #include "platform/linux/qt/QtDialogs.hpp"
 #include "platform/linux/qt/QtKeyMonitors.hpp"
@@ -50,6 +53,7 @@
 #include "platform/linux/x11/X11Workspace.hpp"
 #include "platform/linux/x11/XcbHotkeyService.hpp"
 #include "platform/linux/x11/XcbKeyboardGrab.hpp"
+#include "runtime/ConfigCheck.hpp"
 #include "runtime/Core.hpp"
 #include "runtime/Log.hpp"
 #include "ui/Appearance.hpp"
@@ -65,22 +69,45 @@ using namespace tavelin;
 using namespace tavelin::app;
 
 int main(int argc, char** argv) {
+  LinuxBundle bundle;
+  // The command line first: --help, --version and --check need no display
+  // and never reach a running copy.
+  const CommandLine command =
+      CommandLine::parse(argc, argv, QString::fromStdString("Tavelin " + versionText(bundle)));
+  switch (command.request) {
+    case CommandLine::Request::run: break;
+    case CommandLine::Request::check: {
+      const ConfigCheck::Report report = ConfigCheck::of(command.file.toLocal8Bit().toStdString());
+      std::fputs(report.text.c_str(), stdout);
+      return report.status;
+    }
+    case CommandLine::Request::mistake: std::fputs(command.text.toLocal8Bit().constData(), stderr); return 2;
+    default: std::fputs(command.text.toLocal8Bit().constData(), stdout); return 0;
+  }
+
   if (const auto prepared = XcbDisplay::prepare(); !prepared) {
     std::fputs(("tavelin: " + prepared.error() + "\n").c_str(), stderr);
     return 1;
   }
-  LinuxBundle bundle;
   QApplication::setApplicationName(QStringLiteral("Tavelin"));
   QApplication::setApplicationVersion(QString::fromStdString(bundle.shortVersion().value_or("?")));
   QApplication::setDesktopFileName(QString::fromLatin1(LinuxBundle::kIdentifier));
   QApplication application(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
 
-  SingleInstance instance(SingleInstance::defaultSocketPath());
+  // One copy per user and display: a running one is asked to show its
+  // settings, one that does not answer is left alone.
+  SingleInstance instance(SingleInstance::defaultFolder(), SingleInstance::displayKey());
   const SingleInstance::Role role = instance.claim();
   if (role == SingleInstance::Role::secondary) {
     std::fputs("tavelin: already running; asked it to show its settings.\n", stderr);
     return 0;
+  }
+  if (role == SingleInstance::Role::unanswered) {
+    const std::string pid = instance.holder() ? " (pid " + std::to_string(*instance.holder()) + ")" : "";
+    std::fputs(("tavelin: a copy already runs on this display" + pid + " but did not answer; leaving it be.\n").c_str(),
+               stderr);
+    return 1;
   }
 
   const auto display = XcbDisplay::ofApplication();
@@ -90,6 +117,8 @@ int main(int argc, char** argv) {
   }
   xcb_connection_t* connection = display->connection;
   const int screenNumber = display->screenNumber;
+  // The run begins here in the log, before the configuration's lines.
+  AppDelegate::writeStartLines(bundle);
 
   House::registerFonts();
   QApplication::setStyle(new HouseStyle);
@@ -130,7 +159,11 @@ int main(int argc, char** argv) {
   // A configuration that cannot even be saved afresh has been shown to the
   // user by the core; there is nothing to run on.
   const auto started = Core::start({.main = main, .folders = folders, .dialogs = dialogs, .files = files});
-  if (!started) return 1;
+  if (!started) {
+    Log::endSession();
+    instance.release();
+    return 1;
+  }
   const std::shared_ptr<Core> core = *started;
 
   // The controllers.
@@ -206,6 +239,15 @@ int main(int argc, char** argv) {
 
   instance.onReopen([&delegate] { delegate.applicationShouldHandleReopen(); });
   TerminationSignals signals([] { QCoreApplication::quit(); });
+  // Qt ends the process at once when the X server goes away: say so, and
+  // end the run as a quit would.
+  DisplayLoss displayLoss(connection, qEnvironmentVariable("DISPLAY").toStdString(),
+                          [&delegate, &instance, &keyboardGrab](const std::string& sentence) {
+                            Log::error(sentence);
+                            delegate.applicationWillTerminate();
+                            keyboardGrab.release();
+                            instance.release();
+                          });
   QObject::connect(&application, &QCoreApplication::aboutToQuit, [&delegate, &keyboardGrab] {
     delegate.applicationWillTerminate();
     keyboardGrab.release();  // the keyboard never outlives the window that asked for it
@@ -214,10 +256,12 @@ int main(int argc, char** argv) {
     delegate.applicationDidFinishLaunching();
     tray.show();
     if (role == SingleInstance::Role::alone) {
-      Log::warn("No single-instance socket at " + SingleInstance::defaultSocketPath().toStdString() +
-                "; a second copy will not find this one.");
+      Log::warn("No single-instance lock (" + instance.problem().value_or("") +
+                "); a second copy could start beside this one.");
+    } else if (instance.problem()) {
+      Log::warn("A second copy will not reach this one: " + *instance.problem() + ".");
     }
-    if (!signals.installed()) Log::warn("SIGTERM and SIGINT will end Tavelin without its stop line.");
+    if (!signals.installed()) Log::warn("SIGTERM, SIGINT and SIGHUP will end Tavelin without its stop line.");
   });
 
   const int status = QApplication::exec();

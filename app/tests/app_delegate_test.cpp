@@ -28,6 +28,7 @@ class AppDelegateTest : public ::testing::Test {
   void launch(bool permissionsGranted = true, const std::optional<std::string>& fileBytes = std::nullopt) {
     if (fileBytes) tavelin::testing::write_file(path, *fileBytes);
     if (permissionsGranted) probe.grantAll("/Library/Application Support/com.apple.TCC/TCC.db");
+    AppDelegate::writeStartLines(bundle);
     core = Core::start({.main = clock, .folders = folders, .dialogs = dialogs, .files = files, .path = path.string()})
                .value();
     ASSERT_TRUE(core);
@@ -80,9 +81,12 @@ TEST_F(AppDelegateTest, StartsEverythingInOrderAndThenSitsQuietly) {
   launch();
   std::vector<std::string> messages;
   for (const auto& line : log.lines()) messages.push_back(line.message);
-  const auto started = std::ranges::find(messages, "── Tavelin 1.0 · core 2.7.1 started ──");
-  ASSERT_NE(started, messages.end());
-  EXPECT_EQ(*(started + 1), "Running /opt/tavelin/bin/tavelin");
+  // The run begins with its start line, before the configuration's lines.
+  ASSERT_GE(messages.size(), 3u);
+  EXPECT_EQ(messages[0], "── Tavelin 1.0 · core 2.7.1 started ──");
+  EXPECT_EQ(messages[1], "Running /opt/tavelin/bin/tavelin");
+  EXPECT_TRUE(messages[2].starts_with("Config ")) << messages[2];
+  EXPECT_EQ(std::ranges::count(messages, "── Tavelin 1.0 · core 2.7.1 started ──"), 1);
   EXPECT_EQ(messages.back(), "hotkeys 1/1 registered");
 
   EXPECT_EQ(windows.built.size(), 1u);         // the typing window, hidden

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -8,6 +11,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -207,6 +211,37 @@ TEST(LogWriterFollowsThePath, DropsLinesWhileTheFolderCannotExistThenMakesItAndC
   writer.write(LogLevel::Info, "arrives");
   writer.flush();
   EXPECT_EQ(messagesOf(writer.file()), Messages{"arrives"});
+}
+
+// A FIFO at the log's path would block the writer, and the stop line behind
+// it, for as long as nobody reads: lines are dropped instead.
+TEST(LogWriterFollowsThePath, RefusesAFifoSoTheStopLineNeverWaitsForAReader) {
+  for (const bool withReader : {false, true}) {
+    SCOPED_TRACE(withReader ? "a reader that never reads" : "no reader");
+    const TempDir dir;
+    const fs::path fifo = dir / "Tavelin.log";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = withReader ? ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK) : -1;
+    LogWriter writer(fifo);
+    // More than a pipe holds, so that a writer that took the FIFO would block.
+    const std::string line(200, 'x');
+    for (int i = 0; i < 2000; ++i) writer.write(LogLevel::Info, line);
+    auto flushed = std::async(std::launch::async, [&] { writer.flush(); });
+    const bool returned = flushed.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!returned) {
+      // Free the writer so the test can end: read everything it wrote.
+      const int drain = reader >= 0 ? reader : ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+      ::fcntl(drain, F_SETFL, 0);
+      std::thread([drain] {
+        char buffer[65536];
+        while (::read(drain, buffer, sizeof buffer) > 0) {
+        }
+      }).detach();
+      flushed.wait();
+    }
+    EXPECT_TRUE(returned) << "flush waited for a reader of the FIFO";
+    if (reader >= 0 && returned) ::close(reader);
+  }
 }
 
 TEST(LogWriterLines, ManyThreadsLoseNothingAndNeverInterleave) {

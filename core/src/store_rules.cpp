@@ -126,8 +126,18 @@ namespace tavelin {
 
 std::vector<CoreError> settings_problems(const Settings& settings) {
   std::vector<CoreError> problems;
+  rules::each_problem(settings, [&](rules::Subject, CoreError problem) { problems.push_back(std::move(problem)); });
+  return problems;
+}
+
+}  // namespace tavelin
+
+namespace tavelin::rules {
+
+void each_problem(const Settings& settings, const std::function<void(Subject, CoreError)>& report) {
+  Subject subject{Subject::Member::activation_hotkey, 0};
   const auto note = [&](std::expected<void, CoreError> checked) {
-    if (!checked) problems.push_back(std::move(checked.error()));
+    if (!checked) report(subject, std::move(checked.error()));
   };
   // Two bindings with one id are one binding to every change: editing either
   // replaces the first, removing either removes both.
@@ -137,19 +147,21 @@ std::vector<CoreError> settings_problems(const Settings& settings) {
   };
 
   note(check_hotkey(settings.activation_hotkey.key_code, settings.activation_hotkey.modifiers));
-  note(rules::check_main_window(settings.main_window));
+  subject = {Subject::Member::main_window, 0};
+  note(check_main_window(settings.main_window));
 
   // Each binding is checked as if it had been added after the ones above it,
   // so a clash between two is told once. A twin by id is passed over by the
   // store's own comparison, so a clash with it is told as the shared id.
   const std::span<const KeySequence> sequences(settings.sequences);
   for (std::size_t i = 0; i < sequences.size(); ++i) {
+    subject = {Subject::Member::sequences, i};
     const auto earlier = sequences.first(i);
     if (auto twin = std::ranges::find(earlier, sequences[i].id, &KeySequence::id); twin != earlier.end()) {
-      problems.push_back(same_id("'" + twin->keys + "'", "'" + sequences[i].keys + "'", sequences[i].id));
+      report(subject, same_id("'" + twin->keys + "'", "'" + sequences[i].keys + "'", sequences[i].id));
     }
     KeySequence sequence = sequences[i];
-    note(rules::check_sequence(sequence, earlier));
+    note(check_sequence(sequence, earlier));
   }
 
   const std::span<const GlobalKey> keys(settings.global_keys);
@@ -157,14 +169,14 @@ std::vector<CoreError> settings_problems(const Settings& settings) {
     return hotkey_display(key.key_code, key.modifiers) + " (" + key.description + ")";
   };
   for (std::size_t i = 0; i < keys.size(); ++i) {
+    subject = {Subject::Member::global_keys, i};
     const auto earlier = keys.first(i);
     if (auto twin = std::ranges::find(earlier, keys[i].id, &GlobalKey::id); twin != earlier.end()) {
-      problems.push_back(same_id(named(*twin), named(keys[i]), keys[i].id));
+      report(subject, same_id(named(*twin), named(keys[i]), keys[i].id));
     }
     GlobalKey key = keys[i];
-    note(rules::check_global_key(key, earlier, settings.activation_hotkey));
+    note(check_global_key(key, earlier, settings.activation_hotkey));
   }
-  return problems;
 }
 
-}  // namespace tavelin
+}  // namespace tavelin::rules

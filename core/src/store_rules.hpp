@@ -4,7 +4,9 @@
 // Each takes the value by reference, trims what is stored trimmed, and gives
 // the first failing rule's refusal.
 
+#include <cstddef>
 #include <expected>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,6 +28,17 @@ std::expected<void, CoreError> check_main_window(const WindowSize& size);
 // Trimmed, refused when empty or holding white space, and written in the
 // catalogue's letter case when recognised.
 std::expected<std::string, CoreError> canonical_bundle_id(std::string_view bundle_id);
+
+// What a problem of settings_problems is about: a member of the file, and
+// for the two lists the position of the binding in it.
+struct Subject {
+  enum class Member { activation_hotkey, main_window, sequences, global_keys };
+  Member member;
+  std::size_t index;
+};
+
+// settings_problems, each told with its subject, in the order of the file.
+void each_problem(const Settings& settings, const std::function<void(Subject, CoreError)>& report);
 
 // Sequences in byte order of their keys, global keys in case-insensitive order
 // of their descriptions; both stable.

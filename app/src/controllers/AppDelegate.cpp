@@ -12,9 +12,12 @@ std::string versionText(const Bundle& bundle) {
 
 AppDelegate::AppDelegate(Dependencies dependencies) : d_(std::move(dependencies)) {}
 
+void AppDelegate::writeStartLines(const Bundle& bundle) {
+  Log::info("── Tavelin " + versionText(bundle) + " started ──");
+  Log::info("Running " + bundle.path());
+}
+
 void AppDelegate::applicationDidFinishLaunching() {
-  Log::info("── Tavelin " + versionText(d_.bundle) + " started ──");
-  Log::info("Running " + d_.bundle.path());
   if (auto other = d_.permissions.otherInstall()) Log::info("Another copy is installed at " + *other);
 
   followAppearance();

@@ -39,6 +39,11 @@ class AppDelegate {
 
   explicit AppDelegate(Dependencies dependencies);
 
+  // The run's first lines, the start line and where the program runs from,
+  // written before anything else of the run (the configuration, the
+  // permissions) so that a reader of the log sees where each run begins.
+  static void writeStartLines(const Bundle& bundle);
+
   void applicationDidFinishLaunching();
   void applicationWillTerminate();
   // Opened again while running: the settings, on whichever tab they last had.

@@ -55,20 +55,27 @@ class FollowedFile {
       fd = openForAppend();
     }
     if (fd < 0) return false;
-    fd_ = fd;
     // The identity of what was actually opened, not of whatever the path
-    // names by now.
+    // names by now. Only a regular file will do: a FIFO or a device at the
+    // path could block a write, and with it the stop line, for ever.
     struct stat opened {};
-    known_ = ::fstat(fd_, &opened) == 0;
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+      ::close(fd);
+      return false;
+    }
+    fd_ = fd;
+    known_ = true;
     dev_ = opened.st_dev;
     ino_ = opened.st_ino;
     return true;
   }
 
+  // Non-blocking, so that opening a FIFO without a reader fails at once
+  // rather than waiting for one; a regular file ignores the flag.
   int openForAppend() const {
     int fd;
     do {
-      fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+      fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
     } while (fd < 0 && errno == EINTR);
     return fd;
   }

@@ -11,6 +11,7 @@
 #include "ui/HouseAccessibility.hpp"
 #include "ui/HouseRow.hpp"
 #include "ui/KeyCap.hpp"
+#include "ui/TextBounds.hpp"
 
 namespace tavelin::app {
 namespace {
@@ -30,11 +31,15 @@ constexpr int kListPaddingX = 12;
 constexpr int kListPaddingY = 7;
 constexpr int kListSpacing = 12;
 
+constexpr qsizetype kAccessibleLength = 500;
+
 int lineHeight(const QFont& font) { return QFontMetrics(font).height(); }
 
-// `text` broken into at most two lines `width` wide, the second cut at the end.
-QStringList twoLines(const QString& text, const QFont& font, int width) {
+// `text` broken into at most two lines `width` wide, the second cut at the
+// end. Only what two lines can hold is measured and laid out.
+QStringList twoLines(const QString& whole, const QFont& font, int width) {
   QFontMetrics metrics(font);
+  const QString text = TextBounds::head(whole, 2 * TextBounds::limitFor(width));
   if (metrics.horizontalAdvance(text) <= width) return {text};
   QTextLayout layout(text, font);
   layout.beginLayout();
@@ -171,13 +176,13 @@ void CandidateList::paintEvent(QPaintEvent* event) {
     switch (viewType_) {
       case ViewType::Compact: {
         const QPoint cap(cell.left() + kCompactCellPaddingX, cell.top() + kCompactCellPaddingY);
-        KeyCap::paint(painter, cap, row.keys, s);
+        KeyCap::paint(painter, cap, row.keys, s, cell.right() - cap.x());
         const int textLeft = cap.x() + KeyCap::width(row.keys) + kCompactSpacing;
         const QRect text(textLeft, cell.top(), cell.right() - kCompactCellPaddingX - textLeft, cell.height());
         painter.setFont(description);
         painter.setPen(s.text);
         painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetrics(description).elidedText(row.description, Qt::ElideRight, text.width()));
+                         TextBounds::elided(row.description, QFontMetrics(description), Qt::ElideRight, text.width()));
         break;
       }
       case ViewType::Grid: {
@@ -196,7 +201,8 @@ void CandidateList::paintEvent(QPaintEvent* event) {
         // line sits level with the cells, the cells sit level with two.
         const int textHeight = static_cast<int>(lines.size()) * lh;
         const int rowHeight = std::max(KeyCap::kCell, textHeight);
-        KeyCap::paint(painter, QPoint(inner.left(), inner.top() + (rowHeight - KeyCap::kCell) / 2), row.keys, s);
+        KeyCap::paint(painter, QPoint(inner.left(), inner.top() + (rowHeight - KeyCap::kCell) / 2), row.keys, s,
+                      inner.width());
         painter.setFont(description);
         painter.setPen(s.text);
         int y = inner.top() + (rowHeight - textHeight) / 2;
@@ -208,25 +214,26 @@ void CandidateList::paintEvent(QPaintEvent* event) {
         painter.setPen(s.dim);
         const int kindHeight = lineHeight(small);
         painter.drawText(QRect(inner.left(), inner.bottom() + 1 - kindHeight, inner.width(), kindHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter, row.kind);
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         TextBounds::elided(row.kind, QFontMetrics(small), Qt::ElideRight, inner.width()));
         break;
       }
       case ViewType::List: {
         HouseRow::paint(painter, cell, palette(), false, false, true);
         const QPoint cap(cell.left() + kListPaddingX, cell.top() + (cell.height() - KeyCap::kCell) / 2);
-        KeyCap::paint(painter, cap, row.keys, s);
+        KeyCap::paint(painter, cap, row.keys, s, cell.right() - cap.x());
         const int textLeft = cap.x() + KeyCap::width(row.keys) + kListSpacing;
         const int textWidth = std::max(1, cell.right() - kListPaddingX - textLeft);
         const int lh = lineHeight(description);
         painter.setFont(description);
         painter.setPen(s.text);
         painter.drawText(QRect(textLeft, cell.top() + kListPaddingY, textWidth, lh), Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetrics(description).elidedText(row.description, Qt::ElideRight, textWidth));
+                         TextBounds::elided(row.description, QFontMetrics(description), Qt::ElideRight, textWidth));
         painter.setFont(small);
         painter.setPen(s.dim);
         painter.drawText(QRect(textLeft, cell.top() + kListPaddingY + lh + 2, textWidth, lineHeight(small)),
                          Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetrics(small).elidedText(row.summary, Qt::ElideMiddle, textWidth));
+                         TextBounds::elided(row.summary, QFontMetrics(small), Qt::ElideMiddle, textWidth));
         break;
       }
     }
@@ -243,11 +250,14 @@ QAccessible::Role CandidateList::accessibleItemRole(int) const {
 QString CandidateList::accessibleItemName(int index) const {
   if (rows_.empty()) return emptyText_;
   const CandidateRow& row = rows_[static_cast<std::size_t>(index)];
-  return row.keys + QStringLiteral(" · ") + row.description;
+  // A screen reader reads a name whole: a few sentences' worth is enough.
+  return TextBounds::head(row.keys, kAccessibleLength) + QStringLiteral(" · ") +
+         TextBounds::head(row.description, kAccessibleLength);
 }
 
 QString CandidateList::accessibleItemDescription(int index) const {
-  return rows_.empty() ? QString() : rows_[static_cast<std::size_t>(index)].summary;
+  if (rows_.empty()) return {};
+  return TextBounds::head(rows_[static_cast<std::size_t>(index)].summary, kAccessibleLength);
 }
 
 QRect CandidateList::accessibleItemRect(int index) const {

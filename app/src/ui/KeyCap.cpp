@@ -6,23 +6,40 @@
 
 namespace tavelin::app {
 
-QStringList KeyCap::characters(const QString& keys) {
+QStringList KeyCap::characters(const QString& keys, qsizetype most) {
   QStringList out;
-  for (const char32_t codePoint : keys.toUcs4()) out.push_back(QString::fromUcs4(&codePoint, 1));
+  for (qsizetype i = 0; i < keys.size() && out.size() < most; ++i) {
+    const bool pair = keys.at(i).isHighSurrogate() && i + 1 < keys.size() && keys.at(i + 1).isLowSurrogate();
+    out.push_back(keys.mid(i, pair ? 2 : 1));
+    if (pair) ++i;
+  }
   return out;
 }
 
+qsizetype KeyCap::count(const QString& keys) {
+  qsizetype pairs = 0;
+  for (qsizetype i = 0; i + 1 < keys.size(); ++i) {
+    if (keys.at(i).isHighSurrogate() && keys.at(i + 1).isLowSurrogate()) {
+      ++pairs;
+      ++i;
+    }
+  }
+  return keys.size() - pairs;
+}
+
 int KeyCap::cellsWidth(const QString& keys) {
-  const auto count = characters(keys).size();
+  const qsizetype count = std::min(KeyCap::count(keys), kMostCells);
   return count == 0 ? 0 : static_cast<int>(count) * kCell + static_cast<int>(count - 1) * kGap;
 }
 
 int KeyCap::width(const QString& keys) { return std::max(kMinimumWidth, cellsWidth(keys)); }
 
-void KeyCap::paint(QPainter& painter, QPoint origin, const QString& keys, const House::Surface& surface) {
+void KeyCap::paint(QPainter& painter, QPoint origin, const QString& keys, const House::Surface& surface,
+                   int maxWidth) {
+  const qsizetype shown = std::max(0, maxWidth + kGap) / (kCell + kGap) + 1;
   QPoint at = origin;
   bool first = true;
-  for (const QString& key : characters(keys)) {
+  for (const QString& key : characters(keys, shown)) {
     if (first) {
       paintAmberCell(painter, at, key);
     } else {

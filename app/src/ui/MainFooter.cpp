@@ -6,6 +6,7 @@
 #include "ui/House.hpp"
 #include "ui/HouseAccessibility.hpp"
 #include "ui/StatusLabel.hpp"
+#include "ui/TextBounds.hpp"
 
 namespace tavelin::app {
 namespace {
@@ -68,7 +69,7 @@ void MainFooter::paintEvent(QPaintEvent*) {
       painter.setFont(font);
       painter.setPen(s.dim);
       painter.drawText(QRect(left, row.top(), available, row.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                       QFontMetrics(font).elidedText(message_, Qt::ElideMiddle, available));
+                       TextBounds::elided(message_, QFontMetrics(font), Qt::ElideMiddle, available));
     }
   }
 }

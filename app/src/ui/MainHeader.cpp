@@ -91,13 +91,19 @@ MainHeader::MainHeader(std::function<void(ViewType)> chooseViewType, QWidget* pa
 
 MainHeader::TypedKeys MainHeader::fitTyped(const QString& typed, int width) {
   TypedKeys out;
-  out.keys = KeyCap::characters(typed);
   const int step = KeyCap::kCell + KeyCap::kGap;
   const auto fits = static_cast<qsizetype>(std::max(0, (width + KeyCap::kGap) / step));
-  if (out.keys.size() <= fits) return out;
-  // The ellipsis takes a cell of its own; the newest keys fill the rest.
+  const qsizetype count = KeyCap::count(typed);
+  if (count <= fits) {
+    out.keys = KeyCap::characters(typed, count);
+    return out;
+  }
+  // The ellipsis takes a cell of its own; the newest keys fill the rest,
+  // taken from the end without taking the rest apart.
   out.elided = true;
-  out.keys = out.keys.mid(out.keys.size() - std::max<qsizetype>(0, fits - 1));
+  const qsizetype keep = std::max<qsizetype>(0, fits - 1);
+  const QStringList tail = KeyCap::characters(typed.right(std::min(typed.size(), 2 * keep)), 2 * keep);
+  out.keys = tail.mid(std::max<qsizetype>(0, tail.size() - keep));
   return out;
 }
 

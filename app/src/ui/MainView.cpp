@@ -11,11 +11,13 @@
 #include "ui/MainFooter.hpp"
 #include "ui/MainHeader.hpp"
 #include "ui/OverlayScrollBar.hpp"
+#include "ui/TextBounds.hpp"
 
 namespace tavelin::app {
 namespace {
 
-QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
+// Only what a line can show is converted: a description may be megabytes.
+QString text(const std::string& utf8) { return TextBounds::head(utf8); }
 
 }  // namespace
 

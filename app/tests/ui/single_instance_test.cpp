@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <thread>
@@ -17,14 +24,17 @@ namespace tavelin::app {
 namespace {
 
 using Role = SingleInstance::Role;
+using std::chrono::milliseconds;
+
+constexpr milliseconds kShortPatience{300};
 
 // A second copy claims from a thread of its own, as a process would: the
 // first copy's loop has to run to answer it.
-std::optional<Role> claimFromAnotherCopy(const QString& path) {
+std::optional<Role> claimFromAnotherCopy(const QString& folder, const QString& key) {
   std::atomic<bool> done{false};
   std::optional<Role> role;
   std::thread copy([&] {
-    SingleInstance second(path);
+    SingleInstance second(folder, key);
     role = second.claim();
     done = true;
   });
@@ -33,47 +43,129 @@ std::optional<Role> claimFromAnotherCopy(const QString& path) {
   return role;
 }
 
+// Binds a Unix socket at `path` and never listens: what a copy that died
+// leaves behind, or one that has the lock but is not answering yet.
+// Takes the path as bytes: it runs in a forked child, which must not allocate.
+int bindDeadSocket(const QByteArray& native) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, native.constData(), static_cast<std::size_t>(native.size()));
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 class SingleInstanceTest : public ::testing::Test {
  protected:
-  tavelin::testing::TempDir folder;
-  QString path = QString::fromStdString((folder / "tavelin.socket").string());
+  tavelin::testing::TempDir dir;
+  QString folder = QString::fromStdString((dir / "guard").string());
+  QString key = QStringLiteral(":7");
 };
 
 TEST_F(SingleInstanceTest, ASecondCopyHandsOverToTheFirstWhichReopens) {
-  SingleInstance first(path);
+  SingleInstance first(folder, key);
   int reopened = 0;
   first.onReopen([&] { ++reopened; });
   ASSERT_EQ(first.claim(), Role::primary);
+  EXPECT_FALSE(first.problem()) << *first.problem();
 
-  EXPECT_EQ(claimFromAnotherCopy(path), Role::secondary);
+  EXPECT_EQ(claimFromAnotherCopy(folder, key), Role::secondary);
   EXPECT_EQ(reopened, 1);
-  EXPECT_EQ(claimFromAnotherCopy(path), Role::secondary);
+  EXPECT_EQ(claimFromAnotherCopy(folder, key), Role::secondary);
   EXPECT_EQ(reopened, 2);
+  // Another display is another copy's.
+  EXPECT_EQ(claimFromAnotherCopy(folder, QStringLiteral(":8")), Role::primary);
 
-  // Once the first has gone, the next copy is the first.
+  // Once the first has gone, the next copy is the first, and nothing of the
+  // old one is left.
   first.release();
-  SingleInstance next(path);
+  EXPECT_FALSE(QFile::exists(first.lockPath()));
+  EXPECT_FALSE(QFile::exists(first.socketPath()));
+  SingleInstance next(folder, key);
   EXPECT_EQ(next.claim(), Role::primary);
 }
 
-TEST_F(SingleInstanceTest, ASocketLeftBehindByACopyThatDiedIsTakenOver) {
-  // Bound and closed without being removed, as after a crash: the file is
-  // there and nobody answers on it.
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(fd, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  const QByteArray native = path.toLocal8Bit();
-  std::memcpy(address.sun_path, native.constData(), static_cast<std::size_t>(native.size()));
-  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-  ::close(fd);
-
-  SingleInstance first(path);
-  int reopened = 0;
-  first.onReopen([&] { ++reopened; });
+// The copy that holds the lock is alive however long it takes to answer: a
+// frozen copy keeps its place and its chord, the newcomer leaves.
+TEST_F(SingleInstanceTest, ALiveCopyThatDoesNotAnswerIsNeverTakenOver) {
+  SingleInstance first(folder, key);
   ASSERT_EQ(first.claim(), Role::primary);
-  EXPECT_EQ(claimFromAnotherCopy(path), Role::secondary);
-  EXPECT_EQ(reopened, 1);
+  // This loop does not run while the second claims: the first cannot answer.
+  SingleInstance second(folder, key);
+  EXPECT_EQ(second.claim(kShortPatience), Role::unanswered);
+  EXPECT_EQ(second.holder(), static_cast<long>(::getpid()));
+  EXPECT_EQ(claimFromAnotherCopy(folder, key), Role::secondary) << "the first is still the one";
+}
+
+// Another process holds the lock with a socket that never answers, then is
+// killed: while it lives it is left alone, once dead it is replaced at once,
+// its leftovers (lock file, socket) and all.
+TEST_F(SingleInstanceTest, AnotherProcessIsLeftAloneWhileItLivesAndReplacedWhenItDies) {
+  SingleInstance probe(folder, key);  // only for the paths and the folder
+  ASSERT_EQ(::mkdir(folder.toLocal8Bit().constData(), 0700), 0);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const QByteArray lockPath = probe.lockPath().toLocal8Bit();
+  const QByteArray socketPath = probe.socketPath().toLocal8Bit();
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT, 0600);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || bindDeadSocket(socketPath) < 0) ::_exit(1);
+    [[maybe_unused]] const ssize_t wrote = ::write(ready[1], "x", 1);
+    for (;;) ::pause();
+  }
+  ::close(ready[1]);
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the holder did not start";
+  ::close(ready[0]);
+
+  SingleInstance newcomer(folder, key);
+  EXPECT_EQ(newcomer.claim(kShortPatience), Role::unanswered);
+
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+  EXPECT_EQ(newcomer.claim(kShortPatience), Role::primary);
+  EXPECT_FALSE(newcomer.problem()) << *newcomer.problem();
+  EXPECT_EQ(claimFromAnotherCopy(folder, key), Role::secondary);
+}
+
+// The guard is found by user and display alone: copies started with other
+// runtime or temporary folders still meet.
+TEST(SingleInstanceLocation, DependsOnTheUserAndTheDisplayNotOnTheEnvironmentsFolders) {
+  const auto keyFor = [](const char* display, const char* runtime) {
+    ::setenv("DISPLAY", display, 1);
+    ::setenv("XDG_RUNTIME_DIR", runtime, 1);
+    ::setenv("TMPDIR", runtime, 1);
+    return SingleInstance(SingleInstance::defaultFolder(), SingleInstance::displayKey()).lockPath();
+  };
+  const char* const oldDisplay = std::getenv("DISPLAY");
+  const std::optional<std::string> display = oldDisplay ? std::optional<std::string>(oldDisplay) : std::nullopt;
+  const std::string runtime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
+  const std::string temporary = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+
+  const QString first = keyFor(":5", "/run/user/a");
+  EXPECT_EQ(keyFor(":5.0", "/run/user/b"), first);
+  EXPECT_EQ(keyFor(":5", "/somewhere/else"), first);
+  EXPECT_NE(keyFor(":6", "/run/user/a"), first);
+  EXPECT_EQ(first, QStringLiteral("/tmp/tavelin-%1/:5.lock").arg(::geteuid()));
+
+  display ? ::setenv("DISPLAY", display->c_str(), 1) : ::unsetenv("DISPLAY");
+  runtime.empty() ? ::unsetenv("XDG_RUNTIME_DIR") : ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  temporary.empty() ? ::unsetenv("TMPDIR") : ::setenv("TMPDIR", temporary.c_str(), 1);
+}
+
+TEST_F(SingleInstanceTest, AFolderOfSomeoneElsesIsNotTrusted) {
+  // A file where the folder should be stands for anything that is not a
+  // private folder of this user's.
+  ASSERT_TRUE(QFile(folder).open(QIODevice::WriteOnly));
+  SingleInstance copy(folder, key);
+  EXPECT_EQ(copy.claim(kShortPatience), Role::alone);
+  ASSERT_TRUE(copy.problem());
+  EXPECT_NE(copy.problem()->find("is not a folder of this user's"), std::string::npos) << *copy.problem();
 }
 
 }  // namespace

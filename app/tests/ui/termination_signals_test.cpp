@@ -8,11 +8,11 @@
 namespace tavelin::app {
 namespace {
 
-TEST(TerminationSignals, TermAndIntQuitOnTheMainThreadThroughTheLoop) {
+TEST(TerminationSignals, TermIntAndHangUpQuitOnTheMainThreadThroughTheLoop) {
   int quits = 0;
   TerminationSignals signals([&] { ++quits; });
   ASSERT_TRUE(signals.installed());
-  for (const int signal : {SIGTERM, SIGINT}) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(signal);
     const int before = quits;
     ASSERT_EQ(std::raise(signal), 0);

@@ -26,6 +26,21 @@ std::string config_path();
 // settings the store could have saved.
 std::vector<CoreError> settings_problems(const Settings& settings);
 
+// A problem of a configuration file and where it begins: 1-based line and
+// column (characters, as an editor counts them), both 0 for a problem with no
+// place in the text.
+struct FileProblem {
+  std::size_t line = 0;
+  std::size_t column = 0;
+  std::string message;
+  bool operator==(const FileProblem&) const = default;
+};
+
+// Every problem of the configuration text `json`: the reader's refusal, or
+// else each of settings_problems at the binding or member it is about. Empty
+// for a file the application would take as it is.
+std::vector<FileProblem> file_problems(std::string_view json);
+
 // Owns the configuration: one Settings in memory and its JSON file on disk.
 // Every change is validated, sorted, written to a temporary file, renamed over
 // the file and only then installed, so nothing reaches memory that is not on

@@ -2,34 +2,57 @@
 
 #include <QLocalServer>
 #include <QString>
+#include <chrono>
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace tavelin::app {
 
-// One running copy per user. The first copy listens on a local socket; a copy
-// started while it runs asks it to reopen (show its settings) and leaves.
+// One running copy per user and display. A lock on a file (flock) says which
+// copy runs: the kernel holds it exactly as long as that copy lives, frozen
+// or not, so a live copy is never replaced and a dead one always is. The
+// running copy listens on a socket beside the lock; a copy started while it
+// runs asks it to reopen (show its settings) and leaves.
 class SingleInstance final : public QObject {
  public:
   enum class Role {
-    primary,    // the name is ours: carry on starting up
-    secondary,  // another copy runs and took the request: leave
-    alone,      // neither: no socket could be had; run without the guard
+    primary,     // the lock is ours: carry on starting up
+    secondary,   // another copy runs and took the request: leave
+    unanswered,  // another copy runs but did not answer in time: leave it be
+    alone,       // no lock could be had at all; run without the guard
   };
 
-  // `socketPath` is the full path of the socket; see defaultSocketPath.
-  explicit SingleInstance(QString socketPath);
+  // `folder` holds "<key>.lock" and "<key>.socket"; it is made (private to
+  // the user) when missing.
+  SingleInstance(QString folder, QString key);
   ~SingleInstance() override;
 
-  // The user's runtime folder (private to the user), falling back to Qt's
-  // per-user runtime location when XDG_RUNTIME_DIR is unset.
-  static QString defaultSocketPath();
+  // /tmp/tavelin-<uid>: the same for every start by this user, whatever
+  // XDG_RUNTIME_DIR or TMPDIR say.
+  static QString defaultFolder();
+  // The display of $DISPLAY as a file name: host and display number, the
+  // screen left out (":0" and ":0.0" are one display); "none" without one.
+  static QString displayKey();
 
-  // Asks a running copy to reopen, or claims the name. Blocks for at most a
-  // few seconds while a copy answers.
-  Role claim();
+  QString lockPath() const;
+  QString socketPath() const;
 
-  // Stops listening and removes the socket, so the next copy starts afresh.
-  void release() { server_.close(); }
+  // Takes the lock, or asks the copy holding it to reopen. While the holder
+  // does not answer (it may be starting up, or frozen for a while), keeps
+  // asking for up to `patience`; the lock is taken at once if it dies.
+  Role claim(std::chrono::milliseconds patience = std::chrono::seconds(5));
+
+  // Why the guard is weaker than it should be, for the log: the lock could
+  // not be had (alone), or it is ours but a second copy cannot reach us.
+  const std::optional<std::string>& problem() const { return problem_; }
+  // The process id written into the lock file by the copy holding it, as
+  // last seen by claim().
+  std::optional<long> holder() const { return holder_; }
+
+  // Stops listening and removes the socket and the lock file, then lets the
+  // lock go, so the next copy starts afresh.
+  void release();
 
   // Runs on the main thread for each reopen request from another copy.
   void onReopen(std::function<void()> handler) { onReopen_ = std::move(handler); }
@@ -38,11 +61,19 @@ class SingleInstance final : public QObject {
   static constexpr const char* kReopenAnswer = "ok\n";
 
  private:
-  bool askRunningCopy();
+  enum class Lock { taken, held, failed };
+  bool prepareFolder();
+  Lock tryLock();
+  void readHolder();
+  bool askRunningCopy(std::chrono::steady_clock::time_point deadline);
   void acceptConnections();
 
-  QString path_;
+  QString folder_;
+  QString key_;
+  int lockFd_ = -1;
   QLocalServer server_;
+  std::optional<std::string> problem_;
+  std::optional<long> holder_;
   std::function<void()> onReopen_;
 };
 

@@ -12,6 +12,10 @@ namespace {
 
 int pipeFds[2] = {-1, -1};
 
+// SIGHUP comes when the terminal that started Tavelin is closed: an ordinary
+// end of the run like the other two, not a reason to leave the socket behind.
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
 void onTerminationSignal(int signal) {
   const int saved = errno;
   const char byte = static_cast<char>(signal);
@@ -28,7 +32,9 @@ TerminationSignals::TerminationSignals(std::function<void()> quit) : quit_(std::
   action.sa_handler = onTerminationSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
-  if (::sigaction(SIGTERM, &action, nullptr) != 0 || ::sigaction(SIGINT, &action, nullptr) != 0) return;
+  for (const int signal : kSignals) {
+    if (::sigaction(signal, &action, nullptr) != 0) return;
+  }
 
   notifier_ = std::make_unique<QSocketNotifier>(pipeFds[0], QSocketNotifier::Read);
   connect(notifier_.get(), &QSocketNotifier::activated, this, [this] {
@@ -44,8 +50,7 @@ TerminationSignals::~TerminationSignals() {
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);
-  ::sigaction(SIGTERM, &action, nullptr);
-  ::sigaction(SIGINT, &action, nullptr);
+  for (const int signal : kSignals) ::sigaction(signal, &action, nullptr);
 }
 
 }  // namespace tavelin::app

@@ -8,7 +8,7 @@ class QSocketNotifier;
 
 namespace tavelin::app {
 
-// SIGTERM and SIGINT end the application the way its Quit item does, so the
+// SIGTERM, SIGINT and SIGHUP end the application the way its Quit item does, so the
 // shut-down steps run and the log is complete. The handler only writes a
 // byte to a pipe; the event loop reads it and quits on the main thread.
 class TerminationSignals final : public QObject {

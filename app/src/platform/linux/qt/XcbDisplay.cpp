@@ -27,9 +27,19 @@ xcb_window_t rootWindow(xcb_connection_t* connection, int screenNumber) {
 
 std::expected<void, std::string> XcbDisplay::prepare() {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
-  if (qgetenv("QT_QPA_PLATFORM") == "xcb" && qEnvironmentVariableIsEmpty("DISPLAY")) {
+  if (qgetenv("QT_QPA_PLATFORM") != "xcb") return {};
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) {
     return std::unexpected(
         std::string("no X display to run on (DISPLAY is not set). Start it from an X11 desktop session."));
+  }
+  // Qt aborts with a core dump when it cannot open the display; try it first.
+  xcb_connection_t* probe = xcb_connect(nullptr, nullptr);
+  const int error = xcb_connection_has_error(probe);
+  xcb_disconnect(probe);
+  if (error != 0) {
+    return std::unexpected("cannot reach the X display \"" + qEnvironmentVariable("DISPLAY").toStdString() +
+                           "\" named by DISPLAY" + (error == XCB_CONN_CLOSED_PARSE_ERR ? " (not a display name)" : "") +
+                           ".");
   }
   return {};
 }

@@ -1,0 +1,54 @@
+#include "platform/linux/qt/CommandLine.hpp"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+namespace tavelin::app {
+
+CommandLine CommandLine::parse(const QStringList& arguments, const QString& version) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      QStringLiteral("Tavelin, a keyboard launcher. Without options it starts and waits for its chord "
+                     "(Alt+Space unless the configuration says otherwise); started again, it shows the "
+                     "running copy's settings."));
+  const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
+  const QCommandLineOption showVersion({QStringLiteral("v"), QStringLiteral("version")},
+                                       QStringLiteral("Show the version."));
+  const QCommandLineOption check(
+      QStringLiteral("check"),
+      QStringLiteral("Read the configuration FILE as Tavelin would and list each problem with its line and "
+                     "column; exit with 0 when there is none, 1 otherwise. Changes nothing."),
+      QStringLiteral("FILE"));
+  parser.addOptions({help, showVersion, check});
+
+  const QString program = arguments.isEmpty() ? QStringLiteral("tavelin") : QFileInfo(arguments.first()).fileName();
+  const auto mistake = [&](const QString& what) {
+    return CommandLine{Request::mistake, {}, program + QStringLiteral(": ") + what +
+                                                 QStringLiteral("\nTry '") + program + QStringLiteral(" --help'.\n")};
+  };
+  if (!parser.parse(arguments)) return mistake(parser.errorText());
+  if (!parser.positionalArguments().isEmpty()) {
+    return mistake(QStringLiteral("unexpected argument '%1'.").arg(parser.positionalArguments().first()));
+  }
+  if (parser.isSet(help)) {
+    // Without an application object the parser cannot know the program's name.
+    QString text = parser.helpText();
+    text.replace(QStringLiteral("<executable_name>"), program);
+    return {Request::help, {}, text};
+  }
+  if (parser.isSet(showVersion)) return {Request::version, {}, version + QLatin1Char('\n')};
+  if (parser.isSet(check)) {
+    const QStringList files = parser.values(check);
+    if (files.size() > 1) return mistake(QStringLiteral("--check takes one file."));
+    return {Request::check, files.first(), {}};
+  }
+  return {};
+}
+
+CommandLine CommandLine::parse(int argc, char** argv, const QString& version) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments.push_back(QString::fromLocal8Bit(argv[i]));
+  return parse(arguments, version);
+}
+
+}  // namespace tavelin::app
