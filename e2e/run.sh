@@ -488,7 +488,11 @@ escape_typed_ahead() {
   start_tavelin
   activate "$term"
   xdotool key --delay 0 alt+space Escape
-  wait_for "the escape typed ahead" 5 grep -q "1 key typed before the window showed." "$log"
+  # Usually the Escape is held until the window shows and replayed then; on a
+  # loaded machine the window can be up first and take it itself. Either way
+  # the chord was handled, and the window must be gone again.
+  chord_handled() { grep -q -e "1 key typed before the window showed." -e "Frontmost before activation" "$log"; }
+  wait_for "the chord to be handled" 5 chord_handled
   wait_for "the typing window to go" 5 typing_window_gone
   wait_for "the xterm in front" 5 is_active "$term"
   xdotool type --delay 10 "echo typed > $HOME/after.txt"

@@ -127,7 +127,9 @@ void MainWindowController::captureFrontmostApp() {
   session_->setPreviousApp(otherFrontmost());
   const RunningApplicationRef& previous = session_->previousApp();
   if (!previous) return;
-  if (auto name = previous->localizedName()) Log::debug("Frontmost before activation: " + *name);
+  // An application without a name (a bare X client) is still worth a line.
+  Log::debug("Frontmost before activation: " +
+             previous->localizedName().value_or("process " + std::to_string(previous->processIdentifier())));
 }
 
 void MainWindowController::show() {

@@ -219,13 +219,20 @@ void XcbHotkeyService::readKeyboard() {
 // lock may sit on another modifier): every chord is grabbed afresh, in the
 // order it was registered.
 void XcbHotkeyService::regrabAll() {
+  // The keyboard is announced anew far more often than it changes (XKB says
+  // so each time another device types, XTest included). A chord whose grabs
+  // come out the same keeps them: ungrabbing and grabbing again would leave a
+  // moment in which its press goes to the window in front.
   std::vector<Grab> old;
+  std::vector<Chord*> changed;
   for (const auto& chord : chords_) {
+    if (grabsFor(chord->keysym, chord->modifiers) == chord->grabs) continue;
     old.insert(old.end(), chord->grabs.begin(), chord->grabs.end());
     chord->grabs.clear();
+    changed.push_back(chord.get());
   }
   ungrab(old);
-  for (const auto& chord : chords_) {
+  for (Chord* chord : changed) {
     // A chord refused now stays registered without grabs, so that
     // unregistering it stays exact and a later change may bring it back.
     if (auto grabs = grab(chord->keysym, chord->modifiers)) chord->grabs = std::move(*grabs);
