@@ -102,7 +102,7 @@ PermissionsPane::PermissionsPane(Environment environment, QWidget* parent)
   asking->addWidget(twoCopies_);
   column().addWidget(copyAsking_);
 
-  stateObserver_ = model_.state().subscribe([this](const PermissionsPaneModel::State& state) { show(state); });
+  stateObserver_ = model_.state().subscribe([this](const PermissionsPaneModel::State& state) { present(state); });
 }
 
 PermissionsPane::~PermissionsPane() = default;
@@ -112,7 +112,7 @@ void PermissionsPane::showEvent(QShowEvent* event) {
   model_.refresh();
 }
 
-void PermissionsPane::show(const PermissionsPaneModel::State& state) {
+void PermissionsPane::present(const PermissionsPaneModel::State& state) {
   for (std::size_t i = 0; i < cards_.size(); ++i) {
     cards_[i].status->setStatus(state.cards[i].status);
     cards_[i].button->setText(q(state.cards[i].button));

@@ -48,7 +48,7 @@ class PermissionsPane final : public SettingsPane {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void show(const PermissionsPaneModel::State& state);
+  void present(const PermissionsPaneModel::State& state);
 
   PermissionsPaneModel model_;
   std::array<Card, 3> cards_{};

@@ -68,7 +68,7 @@ TerminalPane::TerminalPane(Environment environment, QWidget* parent)
   statusBox->addWidget(statusLine_);
   static_cast<QVBoxLayout*>(layout())->addLayout(statusBox);
 
-  stateObserver_ = model_->state().subscribe([this](const TerminalPaneModel::State& state) { show(state); });
+  stateObserver_ = model_->state().subscribe([this](const TerminalPaneModel::State& state) { present(state); });
 }
 
 TerminalPane::~TerminalPane() = default;
@@ -78,7 +78,7 @@ void TerminalPane::showEvent(QShowEvent* event) {
   model_->refresh();
 }
 
-void TerminalPane::show(const TerminalPaneModel::State& state) {
+void TerminalPane::present(const TerminalPaneModel::State& state) {
   const std::vector<TerminalPaneModel::Row> next = model_->rows();
   if (sameTerminals(rows_, next)) {
     for (std::size_t i = 0; i < rows_.size(); ++i) rows_[i]->setRow(next[i]);

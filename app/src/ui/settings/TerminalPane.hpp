@@ -44,7 +44,7 @@ class TerminalPane final : public SettingsPane {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void show(const TerminalPaneModel::State& state);
+  void present(const TerminalPaneModel::State& state);
 
   std::function<QIcon(const std::string&)> icon_;
   std::shared_ptr<TerminalPaneModel> model_;
