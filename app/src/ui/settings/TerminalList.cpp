@@ -38,7 +38,9 @@ class ListEdge final : public QWidget {
 TerminalList::TerminalList(Actions actions, QWidget* parent)
     : QWidget(parent), actions_(std::move(actions)), rows_(new QVBoxLayout(this)), edge_(new ListEdge(*this, this)) {
   setAcceptDrops(true);
-  rows_->setContentsMargins(kRingRoom, kRingRoom, kRingRoom, kRingRoom);
+  // The rows fill the card, inside the ring's room: the contents rect.
+  setContentsMargins(kRingRoom, kRingRoom, kRingRoom, kRingRoom);
+  rows_->setContentsMargins(0, 0, 0, 0);
   rows_->setSpacing(0);
   setAccessibleName(QStringLiteral("Terminals"));
 }
@@ -51,7 +53,7 @@ void TerminalList::setTargeted(bool targeted) {
   edge_->update();
 }
 
-QRect TerminalList::card() const { return rect().adjusted(kRingRoom, kRingRoom, -kRingRoom, -kRingRoom); }
+QRect TerminalList::card() const { return contentsRect(); }
 
 void TerminalList::paintEvent(QPaintEvent*) {
   const House::Surface s = House::surface(palette());

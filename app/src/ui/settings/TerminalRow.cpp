@@ -21,7 +21,8 @@ namespace {
 
 QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-// The list is clipped to a rounded card; its rows draw inside that shape.
+// The list (the parent's contents rect) is a rounded card; its rows draw
+// inside that shape.
 constexpr qreal kListRadius = 12;
 
 // The terminal's icon, or a dashed rounded square where it has none.
@@ -217,7 +218,7 @@ void TerminalRow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   if (parentWidget()) {
     QPainterPath card;
-    card.addRoundedRect(QRectF(parentWidget()->rect()).translated(-pos()), kListRadius, kListRadius);
+    card.addRoundedRect(QRectF(parentWidget()->contentsRect()).translated(-pos()), kListRadius, kListRadius);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setClipPath(card);
   }
