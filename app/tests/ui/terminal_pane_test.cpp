@@ -26,6 +26,8 @@
 #include "fakes/FakeDesktop.hpp"
 #include "fakes/RecordedRuns.hpp"
 #include "fakes/TempCore.hpp"
+#include "ui/Appearance.hpp"
+#include "ui/House.hpp"
 #include "ui/QtEventLoop.hpp"
 #include "ui/settings/PaneStatusLine.hpp"
 #include "ui/settings/StatusSentence.hpp"
@@ -249,6 +251,18 @@ TEST_F(TerminalPaneTest, TheTestButtonWaitsForTheRunner) {
   EXPECT_EQ(test.text(), "Send a test");
   EXPECT_TRUE(test.isEnabled());
   EXPECT_EQ(statusText(), "Sent a test to kitty.");
+}
+
+// The scrolling column must not fill itself with the platform's window
+// colour: in the system appearance that is not the house canvas.
+TEST_F(TerminalPaneTest, TheColumnShowsTheCanvasInTheSystemAppearance) {
+  setAppearance(Appearance::System);
+  settle();
+  const QImage shot = pane->grab().toImage();
+  const QColor canvas = House::surface(pane->palette()).canvas;
+  // Below the hint, inside the scrolling column.
+  const QPoint empty(pane->width() / 2, pane->height() - 60);
+  EXPECT_EQ(shot.pixelColor(empty * shot.devicePixelRatio()).name().toStdString(), canvas.name().toStdString());
 }
 
 }  // namespace
