@@ -481,8 +481,18 @@ TEST_F(Shots, SettingsWindow) {
   testing::FakeDesktop workspace;
   QtPasteboard pasteboard;
   const std::string home = temp.folder.path().parent_path().string();
+  testing::FakeApplicationFiles files;
+  testing::RecordedRuns runs;
+  testing::FakePermissionProbe probe;
+  const auto permissions = PermissionController::start({probe, workspace, bundle, temp.clock});
   SettingsPanes panes({.about = {*temp.core, bundle, system, workspace, temp.clock, pasteboard,
-                                 temp.folder.path() / "Library" / "Logs" / "Tavelin.log", home}});
+                                 temp.folder.path() / "Library" / "Logs" / "Tavelin.log", home},
+                       .terminal = TerminalPane::Environment{
+                           .model = {.core = *temp.core, .workspace = workspace, .applicationFiles = files,
+                                     .bundle = bundle, .dialogs = temp.dialogs, .main = temp.clock,
+                                     .run = runs.runner()},
+                           .icon = DesktopIcons::iconAt},
+                       .permissions = PermissionsPane::Environment{*permissions, bundle}});
   QtSettingsWindowFactory factory(panes);
   auto window = factory.build({"Tavelin Settings", {600, 500}, {520, 420}}, {});
   auto& view = dynamic_cast<SettingsWindowView&>(*window);
