@@ -31,9 +31,10 @@ TerminalPane::TerminalPane(Environment environment, QWidget* parent)
     : SettingsPane(q(TerminalPaneModel::kLead), Column{.scrolls = true, .spacing = 12}, parent),
       icon_(std::move(environment.icon)),
       model_(TerminalPaneModel::make(std::move(environment.model))) {
-  // The list's ring needs room beyond the card, taken from the side margin
-  // so the card lines up with the rest of the column.
-  column().setContentsMargins(kSideMargin - TerminalList::kRingRoom, 0, kSideMargin, 12);
+  // The list's ring needs room beyond the card, taken from the side margins;
+  // the rest of the column keeps to the card's edges.
+  constexpr int ring = TerminalList::kRingRoom;
+  column().setContentsMargins(kSideMargin - ring, 0, kSideMargin - ring, 12);
 
   list_ = new TerminalList({.setTargeted = [this](bool targeted) { model_->setDropTargeted(targeted); },
                             .drop = [this](const std::vector<std::string>& items) { return model_->drop(items); }});
@@ -42,7 +43,7 @@ TerminalPane::TerminalPane(Environment environment, QWidget* parent)
   browse_ = new QPushButton(q(TerminalPaneModel::kBrowse));
   test_ = new QPushButton(q(TerminalPaneModel::kSendTest));
   auto* buttons = new QHBoxLayout;
-  buttons->setContentsMargins(TerminalList::kRingRoom, 0, 0, 0);
+  buttons->setContentsMargins(ring, 0, ring, 0);
   buttons->setSpacing(8);
   for (QPushButton* button : {browse_, test_}) {
     HouseSecondaryButtonStyle::apply(*button);
@@ -57,7 +58,7 @@ TerminalPane::TerminalPane(Environment environment, QWidget* parent)
   hint->setFont(House::system(11));
   hint->setWordWrap(true);
   hint->setTextFormat(Qt::PlainText);
-  hint->setContentsMargins(TerminalList::kRingRoom, 0, 0, 0);
+  hint->setContentsMargins(ring, 0, ring, 0);
   HouseInk::follow(*hint, &House::Surface::dim);
   column().addWidget(hint);
 
