@@ -44,9 +44,6 @@ class CardFrame final : public QWidget {
   }
 };
 
-constexpr Permission kOrder[] = {Permission::accessibility, Permission::inputMonitoring,
-                                 Permission::fullDiskAccess};
-
 }  // namespace
 
 PermissionsPane::PermissionsPane(Environment environment, QWidget* parent)
@@ -55,7 +52,8 @@ PermissionsPane::PermissionsPane(Environment environment, QWidget* parent)
   auto* cardStack = new QVBoxLayout;
   cardStack->setSpacing(10);
   for (std::size_t i = 0; i < cards_.size(); ++i) {
-    const Permission permission = kOrder[i];
+    // The cards come in the model's order.
+    const Permission permission = model_.state().value().cards[i].permission;
     auto* frame = new CardFrame;
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(14, 14, 14, 14);
