@@ -461,7 +461,6 @@ JSON
   mv "$config.new" "$config"
 }
 lines_in() { [[ -f $1 ]] && wc -l <"$1" || echo 0; }
-typing_window_gone() { ! tavelin_window_shown; }
 
 # The chord and a sequence sent with nothing between the keys, as a fast
 # typist does: every round fires, none of the keys reach the xterm in front.
@@ -499,6 +498,33 @@ escape_typed_ahead() {
   xdotool key Return
   wait_for "the xterm to take the keys" 5 grep -q typed "$HOME/after.txt"
   ! grep -q "^.\{23\}  info   fire " "$log" || fail "a sequence fired"
+}
+
+# On the settings window's Terminal tab, Browse… makes Debian's xterm entry
+# the default (saved in the file), and "Send a test" opens an xterm showing
+# the test line. Driven from the keyboard: Tab twice reaches Browse….
+settings_browse_and_send_test() {
+  export SHELL=/bin/bash
+  write_config 17 6144 "true"
+  printf '*logging: true\n*logFile: %s\n' "$work/xterm.log" | xrdb -merge
+  start_tavelin
+  "$tavelin" >/dev/null 2>&1
+  wait_for "the settings window" 5 settings_window_shown
+  wait_for "the settings window to have the keys" 5 settings_window_active
+  xdotool key super+4 Tab Tab space
+  panel_shown() { xdotool search --onlyvisible --name '^Choose a terminal to make the default\.$'; }
+  wait_for "the open panel" 5 panel_shown
+  # The panel starts in the applications folder, its name field focused.
+  xdotool type --delay 20 debian-xterm.desktop
+  xdotool key Return
+  wait_for "the open panel to close" 5 sh -c "! xdotool search --onlyvisible --name '^Choose a terminal'"
+  wait_for "xterm saved as the default" 5 grep -q '"terminal": "debian-xterm"' "$config"
+  # Back on Browse…; the next control is the test button.
+  wait_for "the settings window to have the keys again" 5 settings_window_active
+  xdotool key Tab space
+  wait_for "the ran line" 5 grep -q "ran Terminal: \"echo 'Tavelin: terminal actions open here.'\"" "$log"
+  wait_for "a new xterm window" 10 xdotool search --onlyvisible --class XTerm
+  wait_for "the test line in the xterm" 10 grep -q "Tavelin: terminal actions open here." "$work/xterm.log"
 }
 
 # Not a test: timings for the record, as medians of 20 under Xvfb.

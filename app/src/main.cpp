@@ -37,6 +37,8 @@
 #include "platform/linux/qt/DisplayLoss.hpp"
 #include "platform/linux/qt/LinuxBundle.hpp"
 #include "platform/linux/qt/QtDialogs.hpp"
+#include "platform/linux/qt/DesktopIcons.hpp"
+#include "platform/linux/gio/DesktopApplicationFiles.hpp"
 #include "platform/linux/qt/QtKeyMonitors.hpp"
 #include "platform/linux/qt/QtMainQueue.hpp"
 #include "platform/linux/qt/QtPasteboard.hpp"
@@ -210,8 +212,16 @@ int main(int argc, char** argv) {
   // keys like the typing window.
   LinuxOperatingSystem operatingSystem;
   QtPasteboard pasteboard;
+  // The Terminal pane adds applications found on disk and shows their icons;
+  // the Permissions pane follows the permission controller.
+  DesktopApplicationFiles applicationFiles;
   SettingsPanes panes({.about = {*core, bundle, operatingSystem, workspace, main, pasteboard, Log::fileURL(),
-                                 environment("HOME").value_or("")}});
+                                 environment("HOME").value_or("")},
+                       .terminal = TerminalPane::Environment{
+                           .model = {.core = *core, .workspace = workspace, .applicationFiles = applicationFiles,
+                                     .bundle = bundle, .dialogs = dialogs, .main = main, .run = run},
+                           .icon = DesktopIcons::iconAt},
+                       .permissions = PermissionsPane::Environment{*permissions, bundle}});
   QtSettingsWindowFactory settingsWindows(
       panes, {&quit},
       {.activate = [](std::uint64_t window) { XcbWindowRequests::activate(static_cast<std::uint32_t>(window)); }});

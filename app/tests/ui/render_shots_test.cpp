@@ -74,6 +74,11 @@
 #include "ui/settings/SettingsPanes.hpp"
 #include "ui/settings/SettingsToolbar.hpp"
 #include "ui/settings/SettingsWindowView.hpp"
+#include "fakes/FakeApplicationFiles.hpp"
+#include "platform/linux/qt/DesktopIcons.hpp"
+#include "ui/settings/PermissionsPane.hpp"
+#include "ui/settings/TerminalPane.hpp"
+#include "ui/settings/TerminalRow.hpp"
 
 namespace tavelin::app {
 namespace {
@@ -476,8 +481,18 @@ TEST_F(Shots, SettingsWindow) {
   testing::FakeDesktop workspace;
   QtPasteboard pasteboard;
   const std::string home = temp.folder.path().parent_path().string();
+  testing::FakeApplicationFiles files;
+  testing::RecordedRuns runs;
+  testing::FakePermissionProbe probe;
+  const auto permissions = PermissionController::start({probe, workspace, bundle, temp.clock});
   SettingsPanes panes({.about = {*temp.core, bundle, system, workspace, temp.clock, pasteboard,
-                                 temp.folder.path() / "Library" / "Logs" / "Tavelin.log", home}});
+                                 temp.folder.path() / "Library" / "Logs" / "Tavelin.log", home},
+                       .terminal = TerminalPane::Environment{
+                           .model = {.core = *temp.core, .workspace = workspace, .applicationFiles = files,
+                                     .bundle = bundle, .dialogs = temp.dialogs, .main = temp.clock,
+                                     .run = runs.runner()},
+                           .icon = DesktopIcons::iconAt},
+                       .permissions = PermissionsPane::Environment{*permissions, bundle}});
   QtSettingsWindowFactory factory(panes);
   auto window = factory.build({"Tavelin Settings", {600, 500}, {520, 420}}, {});
   auto& view = dynamic_cast<SettingsWindowView&>(*window);
@@ -500,6 +515,79 @@ TEST_F(Shots, SettingsWindow) {
   const QImage bar = view.grab(QRect(0, 0, view.width(), SettingsToolbar::kHeight)).toImage();
   const std::filesystem::path zoomed = *folder / "settings-tabs-zoom-dark.png";
   ASSERT_TRUE(bar.scaled(bar.size() * 2).save(QString::fromStdString(zoomed.string())));
+}
+
+// The Terminal pane with Debian's xterm entry as the default (its real icon),
+// then a default that is gone, a drag over the list, and a test on its way.
+TEST_F(Shots, TerminalPane) {
+  testing::TempCore temp;
+  testing::FakeBundle bundle;
+  testing::FakeDesktop workspace;
+  testing::FakeApplicationFiles files;
+  testing::RecordedRuns runs;
+  const std::string xterm = "/usr/share/applications/debian-xterm.desktop";
+  workspace.install("com.apple.Terminal", "/usr/bin/x-terminal-emulator");
+  workspace.install("net.kovidgoyal.kitty", "/usr/share/applications/kitty.desktop");
+  workspace.install("debian-xterm", xterm);
+  workspace.applicationBundles.insert(xterm);
+  files.applications[xterm] = {"debian-xterm"};
+  TerminalPane pane({.model = {.core = *temp.core, .workspace = workspace, .applicationFiles = files,
+                               .bundle = bundle, .dialogs = temp.dialogs, .main = temp.clock,
+                               .run = runs.runner()},
+                     .icon = DesktopIcons::iconAt});
+  pane.resize(600, 460);
+  pane.show();
+  pane.model().adopt(xterm);
+  pane.model().enter("net.kovidgoyal.kitty");
+  const auto shootAll = [&](const std::string& name) {
+    // Past the status line's fade.
+    testing::processEventsUntil([] { return false; }, std::chrono::milliseconds(200));
+    for (const bool dark : {true, false}) {
+      setAppearance(dark ? Appearance::Dark : Appearance::Light);
+      shoot(pane, *folder / ("terminal-" + name + (dark ? "-dark" : "-light") + ".png"), desktop(dark));
+    }
+  };
+  shootAll("default");
+
+  temp.core->adopt(temp.core->store().add_terminal("org.example.Gone").value());
+  pane.model().leave();
+  shootAll("missing");
+
+  pane.model().setDropTargeted(true);
+  shootAll("drop");
+  pane.model().setDropTargeted(false);
+
+  pane.testButton().click();
+  shootAll("sending");
+}
+
+// The Permissions pane with everything granted, then blocked with a second
+// copy installed.
+TEST_F(Shots, PermissionsPane) {
+  testing::FakePermissionProbe probe;
+  testing::FakeDesktop workspace;
+  testing::ManualClock clock;
+  testing::FakeBundle bundle;
+  bundle.location = "/home/ada/.local/opt/tavelin/bin/tavelin";
+  workspace.install(bundle.identifier, "/usr/local/bin/tavelin");
+  workspace.install(bundle.identifier, bundle.location);
+  probe.trusted = probe.keyMonitorInstalls = probe.hotKeyRegisters = true;
+  probe.readableFiles.insert("/Library/Application Support/com.apple.TCC/TCC.db");
+  const auto controller = PermissionController::start({probe, workspace, bundle, clock});
+  PermissionsPane pane({*controller, bundle});
+  pane.resize(600, 460);
+  pane.show();
+  const auto shootAll = [&](const std::string& name) {
+    for (const bool dark : {true, false}) {
+      setAppearance(dark ? Appearance::Dark : Appearance::Light);
+      shoot(pane, *folder / ("permissions-" + name + (dark ? "-dark" : "-light") + ".png"), desktop(dark));
+    }
+  };
+  shootAll("granted");
+  probe.trusted = probe.keyMonitorInstalls = probe.hotKeyRegisters = false;
+  probe.readableFiles.clear();
+  clock.advance(3);
+  shootAll("blocked");
 }
 
 }  // namespace

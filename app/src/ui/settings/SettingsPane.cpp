@@ -40,10 +40,11 @@ SettingsPane::SettingsPane(const QString& lead, Column column, QWidget* parent)
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setAutoFillBackground(false);
     scroll_->viewport()->setAutoFillBackground(false);
-    body->setAutoFillBackground(false);
     // Rows sit at the top however tall the pane is.
     column_->setAlignment(Qt::AlignTop);
     scroll_->setWidget(body);
+    // After setWidget, which turns the filling on.
+    body->setAutoFillBackground(false);
     frame->addWidget(scroll_, 1);
   } else {
     frame->addWidget(body, 1);

@@ -18,6 +18,8 @@ QString SettingsPanes::title(SettingsTab tab) {
 
 QWidget* SettingsPanes::make(SettingsTab tab) const {
   if (tab == SettingsTab::about) return new AboutPane(d_.about);
+  if (tab == SettingsTab::terminal && d_.terminal) return new TerminalPane(*d_.terminal);
+  if (tab == SettingsTab::permissions && d_.permissions) return new PermissionsPane(*d_.permissions);
   return new PlaceholderPane(title(tab));
 }
 

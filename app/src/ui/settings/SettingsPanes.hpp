@@ -3,7 +3,11 @@
 #include <QString>
 
 #include "controllers/settings/SettingsTab.hpp"
+#include <optional>
+
 #include "ui/AboutPane.hpp"
+#include "ui/settings/PermissionsPane.hpp"
+#include "ui/settings/TerminalPane.hpp"
 
 class QWidget;
 
@@ -15,6 +19,9 @@ class SettingsPanes {
  public:
   struct Dependencies {
     AboutPane::Environment about;
+    // Without one, its tab holds a placeholder.
+    std::optional<TerminalPane::Environment> terminal = std::nullopt;
+    std::optional<PermissionsPane::Environment> permissions = std::nullopt;
   };
 
   explicit SettingsPanes(Dependencies dependencies) : d_(std::move(dependencies)) {}

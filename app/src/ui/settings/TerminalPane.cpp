@@ -1,0 +1,113 @@
+#include "ui/settings/TerminalPane.hpp"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "ui/House.hpp"
+#include "ui/HouseButtonStyles.hpp"
+#include "ui/HouseInk.hpp"
+#include "ui/settings/PaneStatusLine.hpp"
+#include "ui/settings/TerminalList.hpp"
+#include "ui/settings/TerminalRow.hpp"
+
+namespace tavelin::app {
+namespace {
+
+QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+bool sameTerminals(const std::vector<TerminalRow*>& rows, const std::vector<TerminalPaneModel::Row>& next) {
+  if (rows.size() != next.size()) return false;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i]->row().terminal != next[i].terminal) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+TerminalPane::TerminalPane(Environment environment, QWidget* parent)
+    : SettingsPane(q(TerminalPaneModel::kLead), Column{.scrolls = true, .spacing = 12}, parent),
+      icon_(std::move(environment.icon)),
+      model_(TerminalPaneModel::make(std::move(environment.model))) {
+  // The list's ring needs room beyond the card, taken from the side margins;
+  // the rest of the column keeps to the card's edges.
+  constexpr int ring = TerminalList::kRingRoom;
+  column().setContentsMargins(kSideMargin - ring, 0, kSideMargin - ring, 12);
+
+  list_ = new TerminalList({.setTargeted = [this](bool targeted) { model_->setDropTargeted(targeted); },
+                            .drop = [this](const std::vector<std::string>& items) { return model_->drop(items); }});
+  column().addWidget(list_);
+
+  browse_ = new QPushButton(q(TerminalPaneModel::kBrowse));
+  test_ = new QPushButton(q(TerminalPaneModel::kSendTest));
+  auto* buttons = new QHBoxLayout;
+  buttons->setContentsMargins(ring, 0, ring, 0);
+  buttons->setSpacing(8);
+  for (QPushButton* button : {browse_, test_}) {
+    HouseSecondaryButtonStyle::apply(*button);
+    buttons->addWidget(button);
+  }
+  buttons->addStretch(1);
+  column().addLayout(buttons);
+  QObject::connect(browse_, &QPushButton::clicked, this, [this] { model_->browse(); });
+  QObject::connect(test_, &QPushButton::clicked, this, [this] { model_->sendTest(); });
+
+  auto* hint = new QLabel(q(TerminalPaneModel::kHint));
+  hint->setFont(House::system(11));
+  hint->setWordWrap(true);
+  hint->setTextFormat(Qt::PlainText);
+  hint->setContentsMargins(ring, 0, ring, 0);
+  HouseInk::follow(*hint, &House::Surface::dim);
+  column().addWidget(hint);
+
+  // The status line stays below the scrolling column.
+  statusLine_ = new PaneStatusLine(model_->status());
+  auto* statusBox = new QVBoxLayout;
+  statusBox->setContentsMargins(kSideMargin, 0, kSideMargin, 14);
+  statusBox->addWidget(statusLine_);
+  static_cast<QVBoxLayout*>(layout())->addLayout(statusBox);
+
+  stateObserver_ = model_->state().subscribe([this](const TerminalPaneModel::State& state) { present(state); });
+}
+
+TerminalPane::~TerminalPane() = default;
+
+void TerminalPane::showEvent(QShowEvent* event) {
+  SettingsPane::showEvent(event);
+  model_->refresh();
+}
+
+void TerminalPane::present(const TerminalPaneModel::State& state) {
+  const std::vector<TerminalPaneModel::Row> next = model_->rows();
+  if (sameTerminals(rows_, next)) {
+    for (std::size_t i = 0; i < rows_.size(); ++i) rows_[i]->setRow(next[i]);
+  } else {
+    // Later: the change may come from a click on one of these rows.
+    for (TerminalRow* row : rows_) {
+      row->detach();
+      row->hide();
+      row->deleteLater();
+    }
+    rows_.clear();
+    for (const TerminalPaneModel::Row& row : next) {
+      const Terminal terminal = row.terminal;
+      const std::string bundleId = terminal.bundleId;
+      auto* widget = new TerminalRow(
+          row, terminal.url && icon_ ? icon_(*terminal.url) : QIcon(),
+          {.makeDefault = [this, terminal] { model_->makeDefault(terminal); },
+           .remove = [this, terminal] { model_->remove(terminal); },
+           .enter = [this, bundleId] { model_->enter(bundleId); },
+           .leave = [this] { model_->leave(); }});
+      list_->rows().addWidget(widget);
+      rows_.push_back(widget);
+    }
+    list_->raiseEdge();
+  }
+  list_->setTargeted(state.dropTargeted);
+  test_->setText(q(model_->testButtonTitle()));
+  test_->setEnabled(model_->testButtonEnabled());
+}
+
+}  // namespace tavelin::app
