@@ -167,7 +167,12 @@ int main(int argc, char** argv) {
   LinuxOperatingSystem operatingSystem;
   QtPasteboard pasteboard;
   SettingsPanes panes({.about = {*core, bundle, operatingSystem, workspace, main, pasteboard, Log::fileURL(),
-                                 environment("HOME").value_or("")}});
+                                 environment("HOME").value_or("")},
+                       // The General, Sequences and Global keys panes.
+                       .general = {{*core, *loginItem, hotkeys, keyMonitors, main, dialogs, workspace}},
+                       .sequences = {{*core, main, dialogs, {}}},
+                       .global = {{*core, hotkeys, keyMonitors, main, dialogs, {}}},
+                       .translate = [&keys](const QKeyEvent& e) { return keys.translate(e); }});
   QtSettingsWindowFactory settingsWindows(
       panes, {&quit},
       {.activate = [](std::uint64_t window) { XcbWindowRequests::activate(static_cast<std::uint32_t>(window)); }});

@@ -1,9 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
+#include "controllers/settings/GeneralPaneModel.hpp"
+#include "controllers/settings/GlobalKeysPaneModel.hpp"
+#include "controllers/settings/SequencesPaneModel.hpp"
 #include "controllers/settings/SettingsTab.hpp"
 #include "ui/AboutPane.hpp"
+#include "ui/settings/HotkeyField.hpp"
 
 class QWidget;
 
@@ -15,6 +20,13 @@ class SettingsPanes {
  public:
   struct Dependencies {
     AboutPane::Environment about;
+    // The binding and General panes, each on a model of its own; a tab left
+    // without one shows its placeholder.
+    std::optional<GeneralPaneModel::Dependencies> general = {};
+    std::optional<SequencesPaneModel::Dependencies> sequences = {};
+    std::optional<GlobalKeysPaneModel::Dependencies> global = {};
+    // Reads key presses for the chord fields and the lists.
+    HotkeyField::Translate translate = {};
   };
 
   explicit SettingsPanes(Dependencies dependencies) : d_(std::move(dependencies)) {}
