@@ -12,6 +12,7 @@
 #include "ui/HouseButtonStyles.hpp"
 #include "ui/HouseInk.hpp"
 #include "ui/HouseSegmented.hpp"
+#include "ui/HouseStyle.hpp"
 #include "ui/HouseTextField.hpp"
 #include "ui/PathLabel.hpp"
 #include "ui/settings/Hint.hpp"
@@ -105,8 +106,8 @@ void GeneralPane::buildWindow() {
 
   width_ = new HouseTextField(q(Model::kWidthPrompt));
   height_ = new HouseTextField(q(Model::kHeightPrompt));
-  width_->setFixedWidth(kSizeFieldWidth);
-  height_->setFixedWidth(kSizeFieldWidth);
+  width_->setFixedWidth(kSizeFieldWidth + 2 * HouseStyle::kRingRoom);
+  height_->setFixedWidth(kSizeFieldWidth + 2 * HouseStyle::kRingRoom);
   width_->setAccessibleName(QStringLiteral("Width"));
   height_->setAccessibleName(QStringLiteral("Height"));
   QObject::connect(width_, &QLineEdit::textEdited, this, [this](const QString& text) { model_->setWidth(text.toStdString()); });

@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "controllers/settings/SequenceEditor.hpp"
+#include "ui/HouseStyle.hpp"
 #include "ui/HouseTextField.hpp"
 #include "ui/settings/ActionEditor.hpp"
 #include "ui/settings/Divider.hpp"
@@ -23,7 +24,7 @@ SequenceEditorSheet::SequenceEditorSheet(QWidget* parent, std::shared_ptr<Sequen
       action_(new ActionEditor(editor_->state().value().draft, dialogs,
                                [this](const ActionDraft& draft) { editor_->setDraft(draft); })),
       problem_(new StatusSentence) {
-  keys_->setFixedWidth(kKeysWidth);
+  keys_->setFixedWidth(kKeysWidth + 2 * HouseStyle::kRingRoom);
   body().addWidget(new LabelledRow(q(SequenceEditor::kKeysLabel), keys_));
   body().addWidget(new Hint(q(SequenceEditor::kKeysHint)));
   body().addWidget(new LabelledRow(q(SequenceEditor::kDescriptionLabel), description_));
