@@ -160,6 +160,16 @@ TEST_F(SequencesPaneTest, ClicksAndKeysSelectEditAndDelete) {
   EXPECT_EQ(pane.model().state().value().selection, id);
 }
 
+TEST_F(SequencesPaneTest, AHandEditOfTheFileShowsInTheOpenPane) {
+  Settings edited = temp.core->settings();
+  edited.sequences.resize(1);
+  edited.sequences[0].description = "Edited by hand";
+  std::ofstream(temp.path) << settings_to_json(edited);
+  ASSERT_TRUE(temp.core->reload());
+  EXPECT_THAT(listedDescriptions(pane.list()), ::testing::ElementsAre("Edited by hand"));
+  EXPECT_EQ(pane.toolbar().count().text(), "1 bound");
+}
+
 TEST(SequencesPaneEmpty, SaysNothingIsBound) {
   testing::TempCore temp;
   ASSERT_TRUE(temp.core->store().clear_bindings());
