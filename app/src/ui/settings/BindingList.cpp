@@ -1,6 +1,7 @@
 #include "ui/settings/BindingList.hpp"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
@@ -53,12 +54,18 @@ BindingList::BindingList(Look look, Actions actions, QWidget* parent)
   empty_->setFont(House::system(11));
   empty_->setWordWrap(true);
   empty_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  if (look.emptyMaxWidth > 0) empty_->setMaximumWidth(look.emptyMaxWidth);
+  if (look.emptyMaxWidth > 0) empty_->setFixedWidth(look.emptyMaxWidth);
   HouseInk::follow(*empty_, &House::Surface::dim);
   auto* emptyPage = new QWidget;
   auto* emptyColumn = new QVBoxLayout(emptyPage);
   emptyColumn->setContentsMargins(12, 40, 12, 40);
-  emptyColumn->addWidget(empty_, 0, Qt::AlignHCenter | Qt::AlignTop);
+  // Between stretches rather than aligned, so the wrapped lines get their
+  // height for the width they have.
+  auto* emptyRow = new QHBoxLayout;
+  emptyRow->addStretch(1);
+  emptyRow->addWidget(empty_, look.emptyMaxWidth > 0 ? 0 : 1);
+  emptyRow->addStretch(1);
+  emptyColumn->addLayout(emptyRow);
   emptyColumn->addStretch(1);
 
   stack_ = new QStackedLayout(this);

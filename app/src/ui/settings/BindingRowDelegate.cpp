@@ -1,6 +1,8 @@
 #include "ui/settings/BindingRowDelegate.hpp"
 
+#include <QAbstractItemView>
 #include <QFontMetrics>
+#include <QPainterPath>
 #include <QPainter>
 #include <algorithm>
 
@@ -14,6 +16,12 @@ void BindingRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   const bool selected = index.data(BindingListModel::selectedRole).toBool();
   const bool hovered = index.data(BindingListModel::hoveredRole).toBool();
   painter->save();
+  // Rows stay inside the card's rounded corners.
+  if (const auto* view = qobject_cast<const QAbstractItemView*>(option.widget)) {
+    QPainterPath card;
+    card.addRoundedRect(QRectF(view->viewport()->rect()), kCornerRadius, kCornerRadius);
+    painter->setClipPath(card);
+  }
   // The list stands for the window's focus of attention: always active.
   HouseRow::paint(*painter, option.rect, option.palette, selected, hovered, true);
   const House::Surface s = House::surface(option.palette);

@@ -22,6 +22,7 @@ class BindingRowDelegate final : public QStyledItemDelegate {
 
   static constexpr int kSpacing = 12;
   static constexpr int kMinimumGap = 8;  // between the description and the summary
+  static constexpr int kCornerRadius = 11;  // the card's, less its edge
 
  private:
   Look look_;
