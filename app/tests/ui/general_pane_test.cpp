@@ -4,9 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <fstream>
 
@@ -121,6 +123,22 @@ TEST_F(GeneralPaneTest, PickersAndTheLoginSwitchSaveAsTheyChange) {
   EXPECT_TRUE(pane.loginSwitch().isChecked());
   EXPECT_EQ(pane.loginSwitch().accessibleName().isEmpty() ? pane.loginSwitch().text() : pane.loginSwitch().accessibleName(),
             "Login");
+}
+
+// A screen reader can name every control it can reach.
+TEST_F(GeneralPaneTest, EveryReachableControlHasAName) {
+  for (QWidget* widget : pane.findChildren<QWidget*>()) {
+    // The pane's scroll area is a container, read through its content.
+    if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisible() || widget->focusProxy() ||
+        widget == pane.scrollArea()) {
+      continue;
+    }
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << widget->metaObject()->className();
+  }
+  EXPECT_EQ(pane.widthField().accessibleName(), "Width");
+  EXPECT_EQ(pane.heightField().accessibleName(), "Height");
 }
 
 }  // namespace

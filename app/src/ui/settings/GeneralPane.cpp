@@ -108,17 +108,17 @@ void GeneralPane::buildWindow() {
   height_ = new HouseTextField(q(Model::kHeightPrompt));
   width_->setFixedWidth(kSizeFieldWidth + 2 * HouseStyle::kRingRoom);
   height_->setFixedWidth(kSizeFieldWidth + 2 * HouseStyle::kRingRoom);
-  width_->setAccessibleName(QStringLiteral("Width"));
-  height_->setAccessibleName(QStringLiteral("Height"));
   QObject::connect(width_, &QLineEdit::textEdited, this, [this](const QString& text) { model_->setWidth(text.toStdString()); });
   QObject::connect(height_, &QLineEdit::textEdited, this,
                    [this](const QString& text) { model_->setHeight(text.toStdString()); });
   auto* times = new QLabel(q(Model::kTimes));
   HouseInk::follow(*times, &House::Surface::dim);
   apply_ = secondary(Model::kApply, this, [this] { model_->applySize(); });
-  // The row names the width field; the height names itself.
   section.addWidget(new LabelledRow(q(Model::kSizeLabel), buttonRow({width_, times, height_, apply_}),
                                     LabelledRow::Alignment::text, width_));
+  // Each side says which it is; the row's label still leads to the first.
+  width_->setAccessibleName(QStringLiteral("Width"));
+  height_->setAccessibleName(QStringLiteral("Height"));
   section.addWidget(new Hint(QString::fromStdString(Model::sizeHint())));
 }
 
