@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
-#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -24,6 +23,7 @@
 #include "fakes/FakeLoginService.hpp"
 #include "fakes/TempCore.hpp"
 #include "ui/HouseSegmented.hpp"
+#include "ui/HouseSwitch.hpp"
 #include "ui/StatusLabel.hpp"
 #include "ui/settings/Hint.hpp"
 #include "ui/HouseTextField.hpp"

@@ -1,6 +1,5 @@
 #include "ui/settings/GeneralPane.hpp"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -12,6 +11,7 @@
 #include "ui/HouseButtonStyles.hpp"
 #include "ui/HouseInk.hpp"
 #include "ui/HouseSegmented.hpp"
+#include "ui/HouseSwitch.hpp"
 #include "ui/HouseStyle.hpp"
 #include "ui/HouseTextField.hpp"
 #include "ui/PathLabel.hpp"
@@ -88,9 +88,8 @@ void GeneralPane::buildActivation() {
   hotkey_ = new HotkeyField(std::shared_ptr<HotkeyRecorder>(model_, &model_->hotkeyField()), translate_);
   section.addWidget(new LabelledRow(q(Model::kHotkeyLabel), hotkey_, LabelledRow::Alignment::top));
   section.addWidget(new Hint(q(Model::kHotkeyHint)));
-  login_ = new QCheckBox(q(Model::kOpenAtLogin));
-  login_->setFont(House::system(11));
-  QObject::connect(login_, &QCheckBox::clicked, this, [this](bool on) { model_->setLogin(on); });
+  login_ = new HouseSwitch(q(Model::kOpenAtLogin));
+  QObject::connect(login_, &HouseSwitch::clicked, this, [this](bool on) { model_->setLogin(on); });
   section.addWidget(new LabelledRow(q(Model::kLoginLabel), login_));
   section.addWidget(new Hint(q(Model::kLoginHint)));
 }

@@ -6,7 +6,6 @@
 #include "ui/settings/HotkeyField.hpp"
 #include "ui/settings/SettingsPane.hpp"
 
-class QCheckBox;
 class QPushButton;
 
 namespace tavelin::app {
@@ -14,6 +13,7 @@ namespace tavelin::app {
 class GeneralPaneModel;
 class Hint;
 class HouseSegmented;
+class HouseSwitch;
 class HouseTextField;
 class PaneStatusLine;
 class PathLabel;
@@ -30,7 +30,7 @@ class GeneralPane final : public SettingsPane {
 
   GeneralPaneModel& model() const { return *model_; }
   HotkeyField& hotkeyField() const { return *hotkey_; }
-  QCheckBox& loginSwitch() const { return *login_; }
+  HouseSwitch& loginSwitch() const { return *login_; }
   HouseSegmented& layoutPicker() const { return *layout_; }
   Hint& layoutHint() const { return *layoutHint_; }
   HouseTextField& widthField() const { return *width_; }
@@ -61,7 +61,7 @@ class GeneralPane final : public SettingsPane {
   std::shared_ptr<GeneralPaneModel> model_;
   HotkeyField::Translate translate_;
   HotkeyField* hotkey_ = nullptr;
-  QCheckBox* login_ = nullptr;
+  HouseSwitch* login_ = nullptr;
   HouseSegmented* layout_ = nullptr;
   Hint* layoutHint_ = nullptr;
   HouseTextField* width_ = nullptr;
