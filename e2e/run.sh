@@ -393,6 +393,11 @@ sequence_added_with_the_keyboard() {
   wait_for "the saved sequence" 5 grep -q '"keys": "zq"' "$config"
   sheet_gone() { ! sheet_shown; }
   wait_for "the sheet to close" 5 sheet_gone
+  # Closed first: under load the window manager may hand the keys back to
+  # the settings window after the typing window took them, which hides it.
+  wait_for "the settings window to have the keys again" 5 settings_window_active
+  xdotool key super+w
+  wait_for "the settings window to close" 5 settings_window_gone
   show_window
   xdotool type --delay 30 zq
   wait_for "the command's file" 5 grep -q zq "$HOME/zq.txt"
