@@ -56,7 +56,12 @@ GlobalKeysPane::GlobalKeysPane(std::shared_ptr<GlobalKeysPaneModel> model, Dialo
   });
 }
 
-GlobalKeysPane::~GlobalKeysPane() { subscription_.cancel(); }
+GlobalKeysPane::~GlobalKeysPane() {
+  subscription_.cancel();
+  // The list calls its model by reference (the pointer leaving it, even in
+  // teardown): it goes before the model does.
+  delete list_;
+}
 
 GlobalKeyEditorSheet* GlobalKeysPane::sheet() const { return sheet_; }
 

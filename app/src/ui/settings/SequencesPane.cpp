@@ -50,7 +50,12 @@ SequencesPane::SequencesPane(std::shared_ptr<SequencesPaneModel> model, Dialogs&
   });
 }
 
-SequencesPane::~SequencesPane() { subscription_.cancel(); }
+SequencesPane::~SequencesPane() {
+  subscription_.cancel();
+  // The list calls its model by reference (the pointer leaving it, even in
+  // teardown): it goes before the model does.
+  delete list_;
+}
 
 SequenceEditorSheet* SequencesPane::sheet() const { return sheet_; }
 
