@@ -507,6 +507,12 @@ settings_browse_and_send_test() {
   export SHELL=/bin/bash
   write_config 17 6144 "true"
   printf '*logging: true\n*logFile: %s\n' "$work/xterm.log" | xrdb -merge
+}
+
+# A sequence added in the Sequences pane with the keyboard alone fires from
+# the typing window at once.
+sequence_added_with_the_keyboard() {
+  write_config 17 6144 "true"
   start_tavelin
   "$tavelin" >/dev/null 2>&1
   wait_for "the settings window" 5 settings_window_shown
@@ -525,6 +531,38 @@ settings_browse_and_send_test() {
   wait_for "the ran line" 5 grep -q "ran Terminal: \"echo 'Tavelin: terminal actions open here.'\"" "$log"
   wait_for "a new xterm window" 10 xdotool search --onlyvisible --class XTerm
   wait_for "the test line in the xterm" 10 grep -q "Tavelin: terminal actions open here." "$work/xterm.log"
+}
+
+# A sequence added in the Sequences pane with the keyboard alone fires from
+# the typing window at once.
+sequence_added_with_the_keyboard() {
+  write_config 17 6144 "true"
+  start_tavelin
+  "$tavelin" >/dev/null 2>&1
+  wait_for "the settings window" 5 settings_window_shown
+  wait_for "the settings window to have the keys" 5 settings_window_active
+  xdotool key super+2
+  # From the tabs, Tab reaches "Add" (Delete and Edit wait for a selection).
+  xdotool key Tab space
+  sheet_shown() { xdotool search --onlyvisible --name '^new sequence$'; }
+  wait_for "the editor sheet" 5 sheet_shown
+  xdotool type --delay 30 zq
+  xdotool key Tab
+  xdotool type --delay 10 "Write zq"
+  xdotool key Tab c Tab  # the kind picker: Command, then its field
+  xdotool type --delay 10 'echo zq > "$HOME/zq.txt"'
+  xdotool key Return
+  wait_for "the saved sequence" 5 grep -q '"keys": "zq"' "$config"
+  sheet_gone() { ! sheet_shown; }
+  wait_for "the sheet to close" 5 sheet_gone
+  # Closed first: under load the window manager may hand the keys back to
+  # the settings window after the typing window took them, which hides it.
+  wait_for "the settings window to have the keys again" 5 settings_window_active
+  xdotool key super+w
+  wait_for "the settings window to close" 5 settings_window_gone
+  show_window
+  xdotool type --delay 30 zq
+  wait_for "the command's file" 5 grep -q zq "$HOME/zq.txt"
 }
 
 # Not a test: timings for the record, as medians of 20 under Xvfb.

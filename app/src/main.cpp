@@ -221,7 +221,12 @@ int main(int argc, char** argv) {
                            .model = {.core = *core, .workspace = workspace, .applicationFiles = applicationFiles,
                                      .bundle = bundle, .dialogs = dialogs, .main = main, .run = run},
                            .icon = DesktopIcons::iconAt},
-                       .permissions = PermissionsPane::Environment{*permissions, bundle}});
+                       .permissions = PermissionsPane::Environment{*permissions, bundle},
+                       // The General, Sequences and Global keys panes.
+                       .general = {{*core, *loginItem, hotkeys, keyMonitors, main, dialogs, workspace}},
+                       .sequences = {{*core, main, dialogs, {}}},
+                       .global = {{*core, hotkeys, keyMonitors, main, dialogs, {}}},
+                       .translate = [&keys](const QKeyEvent& e) { return keys.translate(e); }});
   QtSettingsWindowFactory settingsWindows(
       panes, {&quit},
       {.activate = [](std::uint64_t window) { XcbWindowRequests::activate(static_cast<std::uint32_t>(window)); }});

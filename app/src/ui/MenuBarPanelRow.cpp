@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "ui/House.hpp"
+#include "ui/HouseSwitch.hpp"
 
 namespace tavelin::app {
 namespace {
@@ -41,23 +42,6 @@ void installRowFactory() {
     return true;
   }();
   (void)installed;
-}
-
-// A mini switch that only shows a state: an amber track with the knob at the
-// right when on, a hairline track with the knob at the left when off.
-void paintSwitch(QPainter& painter, const QRectF& box, bool on, const House::Surface& s) {
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing);
-  const double radius = box.height() / 2;
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(on ? House::amber500() : s.line);
-  painter.drawRoundedRect(box, radius, radius);
-  const double knob = box.height() - 3;
-  const double x = on ? box.right() - 1.5 - knob : box.left() + 1.5;
-  painter.setBrush(QColor(0xFF, 0xFD, 0xFA));
-  painter.setPen(QPen(s.line, 0.5));
-  painter.drawEllipse(QRectF(x, box.top() + 1.5, knob, knob));
-  painter.restore();
 }
 
 }  // namespace
@@ -145,7 +129,7 @@ void MenuBarPanelRow::paintEvent(QPaintEvent*) {
   if (switch_) {
     const QRectF box(right - kSwitchSize.width(), (height() - kSwitchSize.height()) / 2.0, kSwitchSize.width(),
                      kSwitchSize.height());
-    paintSwitch(painter, box, *switch_, s);
+    HouseSwitch::paint(painter, box, *switch_, palette());
     titleRight -= kSwitchSize.width() + kGap;
   }
   painter.setFont(titleFont());

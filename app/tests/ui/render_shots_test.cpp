@@ -61,6 +61,17 @@
 #include "ui/StatusLabel.hpp"
 #include "ui/TrayIcon.hpp"
 #include "ui/settings/ActionEditor.hpp"
+// The General, Sequences and Global keys panes and their sheets.
+#include "controllers/settings/GeneralPaneModel.hpp"
+#include "controllers/settings/GlobalKeyEditor.hpp"
+#include "controllers/settings/GlobalKeysPaneModel.hpp"
+#include "controllers/settings/SequenceEditor.hpp"
+#include "controllers/settings/SequencesPaneModel.hpp"
+#include "ui/settings/GeneralPane.hpp"
+#include "ui/settings/GlobalKeyEditorSheet.hpp"
+#include "ui/settings/GlobalKeysPane.hpp"
+#include "ui/settings/SequenceEditorSheet.hpp"
+#include "ui/settings/SequencesPane.hpp"
 #include "ui/settings/ConfirmAlert.hpp"
 #include "ui/settings/Divider.hpp"
 #include "ui/settings/Hint.hpp"
@@ -588,6 +599,94 @@ TEST_F(Shots, PermissionsPane) {
   probe.readableFiles.clear();
   clock.advance(3);
   shootAll("blocked");
+}
+
+// The General, Sequences and Global keys panes, empty and filled, their
+// sheets with and without a refusal, and the confirmation before deleting
+// every binding.
+TEST_F(Shots, BindingAndGeneralPanes) {
+  const auto both = [&](QWidget& widget, const std::string& name) {
+    for (const bool dark : {true, false}) {
+      setAppearance(dark ? Appearance::Dark : Appearance::Light);
+      shoot(widget, *folder / (name + (dark ? "-dark" : "-light") + ".png"), desktop(dark));
+    }
+  };
+  for (const bool filled : {false, true}) {
+    testing::TempCore temp;
+    testing::FakeDesktop workspace;
+    testing::FakeKeyMonitors monitors;
+    testing::FakeHotkeyService service;
+    testing::FakeLoginService loginService;
+    HotkeyController hotkeys{service, workspace, [](const KeyAction&, RunningApplicationRef, ActionCompletion) {}};
+    const auto login = LoginItem::start(loginService, workspace);
+    Core& core = *temp.core;
+    if (!filled) {
+      ASSERT_TRUE(core.store().clear_bindings());
+    } else {
+      ASSERT_TRUE(core.store().upsert_global_key(
+          {new_identifier(), 46, option_key | control_key, "Mute the microphone", {KeyAction::Command{"true"}}}));
+      ASSERT_TRUE(core.store().upsert_global_key({new_identifier(), 124, option_key | control_key | cmd_key,
+                                                  "Move Right", {KeyAction::Window{WindowAction::MoveRight}}}));
+      service.takenElsewhere.insert({46, option_key | control_key});
+    }
+    core.adopt(core.store().settings());
+    hotkeys.apply(core.settings());
+    const std::string state = filled ? "filled" : "empty";
+
+    GeneralPane general(GeneralPaneModel::make({core, *login, hotkeys, monitors, temp.clock, temp.dialogs, workspace}),
+                        {});
+    general.resize(600, 760);
+    general.show();
+    if (filled) general.model().applySize();
+    both(general, "pane-general-" + state);
+
+    SequencesPane sequences(SequencesPaneModel::make({core, temp.clock, temp.dialogs, {}}), temp.dialogs, {});
+    sequences.resize(600, 500);
+    sequences.show();
+    if (filled) {
+      const auto& rows = sequences.model().state().value().rows;
+      sequences.model().select(rows.at(1).id);
+      sequences.model().hover(rows.at(3).id);
+    }
+    both(sequences, "pane-sequences-" + state);
+
+    GlobalKeysPane global(GlobalKeysPaneModel::make({core, hotkeys, monitors, temp.clock, temp.dialogs, {}}),
+                          temp.dialogs, {});
+    global.resize(600, 500);
+    global.show();
+    if (filled) global.model().select(global.model().state().value().rows.at(0).id);
+    both(global, "pane-global-" + state);
+
+    if (!filled) continue;
+    // The sheets, first as typed, then refused by the store.
+    sequences.model().add();
+    ASSERT_NE(sequences.sheet(), nullptr);
+    SequenceEditor& sequence = sequences.sheet()->editor();
+    sequence.setKeys("w");
+    sequence.setDescription("Move window left");
+    both(*sequences.sheet(), "sheet-sequence-typed");
+    sequence.save();
+    both(*sequences.sheet(), "sheet-sequence-refused");
+
+    global.model().add();
+    ASSERT_NE(global.sheet(), nullptr);
+    both(*global.sheet(), "sheet-global-new");
+    GlobalKeyEditor& key = global.sheet()->editor();
+    key.hotkeyField().start();
+    key.hotkeyField().record({49, option_key, " ", " "});  // the activation chord
+    key.setDescription("Open the typing window twice");
+    key.save();
+    both(*global.sheet(), "sheet-global-refused");
+
+    ConfirmAlert alert(&general, {QString::fromUtf8(GeneralPaneModel::kClearTitle.data()),
+                                  QString::fromUtf8(GeneralPaneModel::kClearMessage.data(),
+                                                    static_cast<qsizetype>(GeneralPaneModel::kClearMessage.size())),
+                                  QString::fromUtf8(GeneralPaneModel::kClearButton.data())},
+                       {});
+    alert.show();
+    both(alert, "alert-delete-all");
+    alert.close();
+  }
 }
 
 }  // namespace

@@ -1,13 +1,18 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
+#include "controllers/settings/GeneralPaneModel.hpp"
+#include "controllers/settings/GlobalKeysPaneModel.hpp"
+#include "controllers/settings/SequencesPaneModel.hpp"
 #include "controllers/settings/SettingsTab.hpp"
 #include <optional>
 
 #include "ui/AboutPane.hpp"
 #include "ui/settings/PermissionsPane.hpp"
 #include "ui/settings/TerminalPane.hpp"
+#include "ui/settings/HotkeyField.hpp"
 
 class QWidget;
 
@@ -19,9 +24,15 @@ class SettingsPanes {
  public:
   struct Dependencies {
     AboutPane::Environment about;
-    // Without one, its tab holds a placeholder.
+    // Each pane's model or environment; a tab left without one shows its
+    // placeholder.
     std::optional<TerminalPane::Environment> terminal = std::nullopt;
     std::optional<PermissionsPane::Environment> permissions = std::nullopt;
+    std::optional<GeneralPaneModel::Dependencies> general = {};
+    std::optional<SequencesPaneModel::Dependencies> sequences = {};
+    std::optional<GlobalKeysPaneModel::Dependencies> global = {};
+    // Reads key presses for the chord fields and the lists.
+    HotkeyField::Translate translate = {};
   };
 
   explicit SettingsPanes(Dependencies dependencies) : d_(std::move(dependencies)) {}

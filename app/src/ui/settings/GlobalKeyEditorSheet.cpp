@@ -1,0 +1,49 @@
+#include "ui/settings/GlobalKeyEditorSheet.hpp"
+
+#include <QVBoxLayout>
+
+#include "controllers/settings/GlobalKeyEditor.hpp"
+#include "ui/HouseTextField.hpp"
+#include "ui/settings/ActionEditor.hpp"
+#include "ui/settings/Divider.hpp"
+#include "ui/settings/LabelledRow.hpp"
+#include "ui/settings/StatusSentence.hpp"
+
+namespace tavelin::app {
+namespace {
+QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+}  // namespace
+
+GlobalKeyEditorSheet::GlobalKeyEditorSheet(QWidget* parent, std::shared_ptr<GlobalKeyEditor> editor, Dialogs& dialogs,
+                                           HotkeyField::Translate translate)
+    : Sheet(parent, kSize, q(editor->title()), q(GlobalKeyEditor::kSave)),
+      editor_(std::move(editor)),
+      // The field shares the editor's lifetime: the recorder lives in it.
+      hotkey_(new HotkeyField(std::shared_ptr<HotkeyRecorder>(editor_, &editor_->hotkeyField()), std::move(translate))),
+      description_(new HouseTextField(q(GlobalKeyEditor::kDescriptionPrompt))),
+      action_(new ActionEditor(editor_->state().value().draft, dialogs,
+                               [this](const ActionDraft& draft) { editor_->setDraft(draft); })),
+      problem_(new StatusSentence) {
+  body().addWidget(new LabelledRow(q(GlobalKeyEditor::kHotkeyLabel), hotkey_, LabelledRow::Alignment::top));
+  body().addWidget(new LabelledRow(q(GlobalKeyEditor::kDescriptionLabel), description_));
+  body().addWidget(new Divider);
+  body().addWidget(action_);
+  body().addWidget(problem_);
+
+  QObject::connect(description_, &QLineEdit::textEdited, this,
+                   [this](const QString& text) { editor_->setDescription(text.toStdString()); });
+  onSave = [this] { editor_->save(); };
+  onCancel = [this] { editor_->cancel(); };
+
+  subscription_ = editor_->state().subscribe([this](const GlobalKeyEditor::State& state) {
+    const QString description = QString::fromStdString(state.description);
+    if (description_->text() != description) description_->setText(description);
+    if (!(action_->draft() == state.draft)) action_->setDraft(state.draft);
+    problem_->setLine(state.problem ? std::optional(Status::failed) : std::nullopt,
+                      state.problem ? std::optional(QString::fromStdString(*state.problem)) : std::nullopt);
+    problem_->setVisible(state.problem.has_value());
+    setCanSave(editor_->canSave());
+  });
+}
+
+}  // namespace tavelin::app

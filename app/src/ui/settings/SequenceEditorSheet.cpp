@@ -1,0 +1,56 @@
+#include "ui/settings/SequenceEditorSheet.hpp"
+
+#include <QVBoxLayout>
+
+#include "controllers/settings/SequenceEditor.hpp"
+#include "ui/HouseStyle.hpp"
+#include "ui/HouseTextField.hpp"
+#include "ui/settings/ActionEditor.hpp"
+#include "ui/settings/Divider.hpp"
+#include "ui/settings/Hint.hpp"
+#include "ui/settings/LabelledRow.hpp"
+#include "ui/settings/StatusSentence.hpp"
+
+namespace tavelin::app {
+namespace {
+QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+}  // namespace
+
+SequenceEditorSheet::SequenceEditorSheet(QWidget* parent, std::shared_ptr<SequenceEditor> editor, Dialogs& dialogs)
+    : Sheet(parent, kSize, q(editor->title()), q(SequenceEditor::kSave)),
+      editor_(std::move(editor)),
+      keys_(new HouseTextField(q(SequenceEditor::kKeysPrompt))),
+      description_(new HouseTextField(q(SequenceEditor::kDescriptionPrompt))),
+      action_(new ActionEditor(editor_->state().value().draft, dialogs,
+                               [this](const ActionDraft& draft) { editor_->setDraft(draft); })),
+      problem_(new StatusSentence) {
+  keys_->setFixedWidth(kKeysWidth + 2 * HouseStyle::kRingRoom);
+  body().addWidget(new LabelledRow(q(SequenceEditor::kKeysLabel), keys_));
+  body().addWidget(new Hint(q(SequenceEditor::kKeysHint)));
+  body().addWidget(new LabelledRow(q(SequenceEditor::kDescriptionLabel), description_));
+  body().addWidget(new Divider);
+  body().addWidget(action_);
+  body().addWidget(problem_);
+
+  QObject::connect(keys_, &QLineEdit::textEdited, this,
+                   [this](const QString& text) { editor_->setKeys(text.toStdString()); });
+  QObject::connect(description_, &QLineEdit::textEdited, this,
+                   [this](const QString& text) { editor_->setDescription(text.toStdString()); });
+  onSave = [this] { editor_->save(); };
+  onCancel = [this] { editor_->cancel(); };
+
+  subscription_ = editor_->state().subscribe([this](const SequenceEditor::State& state) {
+    const QString keys = QString::fromStdString(state.keys);
+    if (keys_->text() != keys) keys_->setText(keys);
+    const QString description = QString::fromStdString(state.description);
+    if (description_->text() != description) description_->setText(description);
+    if (!(action_->draft() == state.draft)) action_->setDraft(state.draft);
+    problem_->setLine(state.problem ? std::optional(Status::failed) : std::nullopt,
+                      state.problem ? std::optional(QString::fromStdString(*state.problem)) : std::nullopt);
+    problem_->setVisible(state.problem.has_value());
+    setCanSave(editor_->canSave());
+  });
+  keys_->setFocus();
+}
+
+}  // namespace tavelin::app
