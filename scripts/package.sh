@@ -45,13 +45,6 @@ version=$(dpkg-deb -f "$deb" Version)
 status=0
 said=$(env -u DISPLAY -u WAYLAND_DISPLAY LD_LIBRARY_PATH="$root/usr/lib/$(gcc -print-multiarch)" \
   "$program" --version 2>&1) || status=$?
-if ((status == 0)) && [[ $said == *"$version"* ]]; then
-  echo "  tavelin --version: $said"
-elif ((status == 1)) && [[ $said == "tavelin: no X display"* ]]; then
-  # A build without the command line: the program still starts and stops
-  # with its one sentence.
-  echo "  tavelin (no --version in this build) without a display: $said"
-else
-  fail "the installed program said \"$said\" (exit $status)"
-fi
+((status == 0)) && [[ $said == *"$version"* ]] || fail "the installed program said \"$said\" (exit $status)"
+echo "  tavelin --version: $said"
 echo "package: ok"
