@@ -509,6 +509,30 @@ settings_browse_and_send_test() {
   printf '*logging: true\n*logFile: %s\n' "$work/xterm.log" | xrdb -merge
 }
 
+# A new activation chord recorded in the General pane with the keyboard opens
+# the typing window at once; the old one no longer does.
+activation_recorded_in_general() {
+  write_config 17 6144 "true"
+  local term; term=$(start_xterm termA 300)
+  start_tavelin
+  "$tavelin" >/dev/null 2>&1
+  wait_for "the settings window" 5 settings_window_shown
+  wait_for "the settings window to have the keys" 5 settings_window_active
+  local before; before=$(grep -c "hotkeys " "$log")
+  # From the tabs, Tab reaches the chord field; Space starts recording, and
+  # the next chord pressed is the new one.
+  xdotool key super+1 Tab space ctrl+space
+  recorded() { grep -q '"key_code": 49' "$config" && grep -q '"modifiers": 4096' "$config"; }
+  wait_for "⌃Space in the file" 5 recorded
+  registered_again() { (($(grep -c "hotkeys " "$log") > before)); }
+  wait_for "the new chord registered" 5 registered_again
+  xdotool key super+w
+  wait_for "the settings window to close" 5 settings_window_gone
+  activate "$term"
+  xdotool key ctrl+space
+  wait_for "the typing window on ⌃Space" 5 tavelin_window_shown
+}
+
 # A sequence added in the Sequences pane with the keyboard alone fires from
 # the typing window at once.
 sequence_added_with_the_keyboard() {

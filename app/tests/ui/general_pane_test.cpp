@@ -128,9 +128,7 @@ TEST_F(GeneralPaneTest, PickersAndTheLoginSwitchSaveAsTheyChange) {
 // A screen reader can name every control it can reach.
 TEST_F(GeneralPaneTest, EveryReachableControlHasAName) {
   for (QWidget* widget : pane.findChildren<QWidget*>()) {
-    // The pane's scroll area is a container, read through its content.
-    if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisible() || widget->focusProxy() ||
-        widget == pane.scrollArea()) {
+    if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisible() || widget->focusProxy()) {
       continue;
     }
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);

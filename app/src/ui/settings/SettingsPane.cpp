@@ -36,6 +36,9 @@ SettingsPane::SettingsPane(const QString& lead, Column column, QWidget* parent)
     // The column keeps the canvas: neither the area nor its viewport paints.
     scroll_ = new QScrollArea(this);
     scroll_->setFrameShape(QFrame::NoFrame);
+    // The column scrolls to the control that takes the focus; the scroll area
+    // itself would only be a Tab stop that shows nothing.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setAutoFillBackground(false);
