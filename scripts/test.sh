@@ -6,6 +6,9 @@
 # Warnings are errors here, as in CI; a plain cmake build keeps them warnings.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The compiler cache keys on paths below the checkout, not on where it lies,
+# so a fresh clone builds from what an earlier one left.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 
 bash scripts/setup-deps.sh
 
