@@ -65,11 +65,7 @@ class FactsCard final : public QWidget {
   void paintEvent(QPaintEvent*) override {
     const House::Surface s = House::surface(palette());
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(s.line, 1));
-    painter.setBrush(s.card);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    House::paintCard(painter, rect(), 10, s);
     const auto rows = findChildren<FactRow*>(QString(), Qt::FindDirectChildrenOnly);
     for (const FactRow* row : rows) {
       if (row->geometry().bottom() + 2 < height() - 4) {

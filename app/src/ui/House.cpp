@@ -1,6 +1,7 @@
 #include "ui/House.hpp"
 
 #include <QApplication>
+#include <QPainter>
 #include <QFontDatabase>
 #include <QPalette>
 #include <QStringList>
@@ -79,6 +80,15 @@ QColor House::statusColor(Status status, const Surface& surface) {
     case Status::blocked: return rgb(0xF2555A);
   }
   return surface.dim;
+}
+
+void House::paintCard(QPainter& painter, const QRect& bounds, double radius, const Surface& surface) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(surface.line, 1));
+  painter.setBrush(surface.card);
+  painter.drawRoundedRect(QRectF(bounds).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+  painter.restore();
 }
 
 }  // namespace tavelin::app

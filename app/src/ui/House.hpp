@@ -5,7 +5,9 @@
 
 #include "runtime/Status.hpp"
 
+class QPainter;
 class QPalette;
+class QRect;
 
 namespace tavelin::app {
 
@@ -46,6 +48,10 @@ struct House {
   static QColor onAmber() { return QColor(0x17, 0x13, 0x0F); }
 
   static QColor statusColor(Status status, const Surface& surface);
+
+  // The house card: `surface.card` inside a one-pixel `line` edge, rounded
+  // by `radius`, filling `bounds` (the edge drawn on the half pixel, crisp).
+  static void paintCard(QPainter& painter, const QRect& bounds, double radius, const Surface& surface);
 };
 
 }  // namespace tavelin::app

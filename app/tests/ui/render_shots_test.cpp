@@ -73,7 +73,7 @@
 #include "ui/settings/SequenceEditorSheet.hpp"
 #include "ui/settings/SequencesPane.hpp"
 #include "ui/settings/ConfirmAlert.hpp"
-#include "ui/settings/Divider.hpp"
+#include "ui/Rule.hpp"
 #include "ui/settings/Hint.hpp"
 #include "ui/settings/HotkeyField.hpp"
 #include "ui/settings/LabelledRow.hpp"
@@ -433,7 +433,7 @@ TEST_F(Shots, EditorSheetAndAlert) {
   sheet.body().addWidget(new LabelledRow(QStringLiteral("Keys"), keys));
   sheet.body().addWidget(new Hint(QStringLiteral("Typed in order. A space is a key like any other.")));
   sheet.body().addWidget(new LabelledRow(QStringLiteral("Description"), new HouseTextField(QStringLiteral("Move window left"))));
-  sheet.body().addWidget(new Divider);
+  sheet.body().addWidget(new Rule);
   ActionDraft draft;
   draft.appIdentifier = "com.apple.Safari";
   auto* editor = new ActionEditor(draft, chords.temp.dialogs, {});
@@ -456,7 +456,7 @@ TEST_F(Shots, EditorSheetAndAlert) {
   auto* description = new HouseTextField(QStringLiteral("Mute the microphone"));
   description->setText(QStringLiteral("Move Right"));
   global.body().addWidget(new LabelledRow(QStringLiteral("Description"), description));
-  global.body().addWidget(new Divider);
+  global.body().addWidget(new Rule);
   global.body().addWidget(
       new ActionEditor(ActionDraft(KeyAction{KeyAction::Window{WindowAction::MoveRight}}), chords.temp.dialogs, {}));
   global.setCanSave(false);

@@ -101,12 +101,8 @@ bool BindingList::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void BindingList::paintEvent(QPaintEvent*) {
-  const House::Surface s = House::surface(palette());
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(s.line, 1));
-  painter.setBrush(s.card);
-  painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+  House::paintCard(painter, rect(), kRadius, House::surface(palette()));
 }
 
 }  // namespace tavelin::app

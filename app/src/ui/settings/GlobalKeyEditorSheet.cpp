@@ -5,7 +5,7 @@
 #include "controllers/settings/GlobalKeyEditor.hpp"
 #include "ui/HouseTextField.hpp"
 #include "ui/settings/ActionEditor.hpp"
-#include "ui/settings/Divider.hpp"
+#include "ui/Rule.hpp"
 #include "ui/settings/LabelledRow.hpp"
 #include "ui/settings/StatusSentence.hpp"
 
@@ -26,7 +26,7 @@ GlobalKeyEditorSheet::GlobalKeyEditorSheet(QWidget* parent, std::shared_ptr<Glob
       problem_(new StatusSentence) {
   body().addWidget(new LabelledRow(q(GlobalKeyEditor::kHotkeyLabel), hotkey_, LabelledRow::Alignment::top));
   body().addWidget(new LabelledRow(q(GlobalKeyEditor::kDescriptionLabel), description_));
-  body().addWidget(new Divider);
+  body().addWidget(new Rule);
   body().addWidget(action_);
   body().addWidget(problem_);
 

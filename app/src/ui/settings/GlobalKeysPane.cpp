@@ -52,7 +52,9 @@ GlobalKeysPane::GlobalKeysPane(std::shared_ptr<GlobalKeysPaneModel> model, Dialo
     rows.reserve(state.rows.size());
     for (const auto& row : state.rows) rows.push_back({row.id, row.chord, row.description, row.summary});
     list_->setRows(std::move(rows), state.selection, state.hovered);
-    showEditor(state.editor);
+    sheet_.show(state.editor, [this](const std::shared_ptr<GlobalKeyEditor>& editor) {
+      return new GlobalKeyEditorSheet(this, editor, dialogs_, translate_);
+    });
   });
 }
 
@@ -63,20 +65,6 @@ GlobalKeysPane::~GlobalKeysPane() {
   delete list_;
 }
 
-GlobalKeyEditorSheet* GlobalKeysPane::sheet() const { return sheet_; }
-
-void GlobalKeysPane::showEditor(const std::shared_ptr<GlobalKeyEditor>& editor) {
-  if (editor == shownEditor_) return;
-  shownEditor_ = editor;
-  if (sheet_) {
-    // Often closed from inside its own button handling: let it finish first.
-    if (sheet_->isVisible()) sheet_->accept();
-    sheet_->deleteLater();
-    sheet_ = nullptr;
-  }
-  if (!editor) return;
-  sheet_ = new GlobalKeyEditorSheet(this, editor, dialogs_, translate_);
-  sheet_->present();
-}
+GlobalKeyEditorSheet* GlobalKeysPane::sheet() const { return sheet_.sheet(); }
 
 }  // namespace tavelin::app

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "runtime/Published.hpp"
+#include "ui/settings/EditorSheetSlot.hpp"
 #include "ui/settings/HotkeyField.hpp"
 #include "ui/settings/SettingsPane.hpp"
 
@@ -43,7 +44,6 @@ class GlobalKeysPane final : public SettingsPane {
   static constexpr int kEmptyMaxWidth = 320;
 
  private:
-  void showEditor(const std::shared_ptr<GlobalKeyEditor>& editor);
 
   std::shared_ptr<GlobalKeysPaneModel> model_;
   Dialogs& dialogs_;
@@ -52,8 +52,7 @@ class GlobalKeysPane final : public SettingsPane {
   PaneStatusLine* status_;
   ConflictsPanel* conflicts_;
   HotkeyField::Translate translate_;
-  QPointer<GlobalKeyEditorSheet> sheet_;
-  std::shared_ptr<GlobalKeyEditor> shownEditor_;
+  EditorSheetSlot<GlobalKeyEditor, GlobalKeyEditorSheet> sheet_;
   Subscription subscription_;
 };
 

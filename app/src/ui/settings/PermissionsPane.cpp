@@ -35,12 +35,8 @@ class CardFrame final : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent*) override {
-    const House::Surface s = House::surface(palette());
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(s.line, 1));
-    painter.setBrush(s.card);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    House::paintCard(painter, rect(), 12, House::surface(palette()));
   }
 };
 

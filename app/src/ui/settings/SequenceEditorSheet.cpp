@@ -6,7 +6,7 @@
 #include "ui/HouseStyle.hpp"
 #include "ui/HouseTextField.hpp"
 #include "ui/settings/ActionEditor.hpp"
-#include "ui/settings/Divider.hpp"
+#include "ui/Rule.hpp"
 #include "ui/settings/Hint.hpp"
 #include "ui/settings/LabelledRow.hpp"
 #include "ui/settings/StatusSentence.hpp"
@@ -28,7 +28,7 @@ SequenceEditorSheet::SequenceEditorSheet(QWidget* parent, std::shared_ptr<Sequen
   body().addWidget(new LabelledRow(q(SequenceEditor::kKeysLabel), keys_));
   body().addWidget(new Hint(q(SequenceEditor::kKeysHint)));
   body().addWidget(new LabelledRow(q(SequenceEditor::kDescriptionLabel), description_));
-  body().addWidget(new Divider);
+  body().addWidget(new Rule);
   body().addWidget(action_);
   body().addWidget(problem_);
 

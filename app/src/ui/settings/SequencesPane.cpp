@@ -46,7 +46,9 @@ SequencesPane::SequencesPane(std::shared_ptr<SequencesPaneModel> model, Dialogs&
     rows.reserve(state.rows.size());
     for (const auto& row : state.rows) rows.push_back({row.id, row.keys, row.description, row.summary});
     list_->setRows(std::move(rows), state.selection, state.hovered);
-    showEditor(state.editor);
+    sheet_.show(state.editor, [this](const std::shared_ptr<SequenceEditor>& editor) {
+      return new SequenceEditorSheet(this, editor, dialogs_);
+    });
   });
 }
 
@@ -57,20 +59,6 @@ SequencesPane::~SequencesPane() {
   delete list_;
 }
 
-SequenceEditorSheet* SequencesPane::sheet() const { return sheet_; }
-
-void SequencesPane::showEditor(const std::shared_ptr<SequenceEditor>& editor) {
-  if (editor == shownEditor_) return;
-  shownEditor_ = editor;
-  if (sheet_) {
-    // Often closed from inside its own button handling: let it finish first.
-    if (sheet_->isVisible()) sheet_->accept();
-    sheet_->deleteLater();
-    sheet_ = nullptr;
-  }
-  if (!editor) return;
-  sheet_ = new SequenceEditorSheet(this, editor, dialogs_);
-  sheet_->present();
-}
+SequenceEditorSheet* SequencesPane::sheet() const { return sheet_.sheet(); }
 
 }  // namespace tavelin::app

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "runtime/Published.hpp"
+#include "ui/settings/EditorSheetSlot.hpp"
 #include "ui/settings/HotkeyField.hpp"
 #include "ui/settings/SettingsPane.hpp"
 
@@ -38,15 +39,13 @@ class SequencesPane final : public SettingsPane {
   static constexpr int kSummaryMaxWidth = 220;
 
  private:
-  void showEditor(const std::shared_ptr<SequenceEditor>& editor);
 
   std::shared_ptr<SequencesPaneModel> model_;
   Dialogs& dialogs_;
   BindingToolbar* toolbar_;
   BindingList* list_;
   PaneStatusLine* status_;
-  QPointer<SequenceEditorSheet> sheet_;
-  std::shared_ptr<SequenceEditor> shownEditor_;
+  EditorSheetSlot<SequenceEditor, SequenceEditorSheet> sheet_;
   Subscription subscription_;
 };
 

@@ -8,7 +8,7 @@
 #include "ui/House.hpp"
 #include "ui/HouseInk.hpp"
 #include "ui/HouseSurface.hpp"
-#include "ui/settings/Divider.hpp"
+#include "ui/Rule.hpp"
 
 namespace tavelin::app {
 
@@ -62,6 +62,6 @@ QVBoxLayout& SettingsPane::addSection(const QString& title) {
   return *section;
 }
 
-void SettingsPane::addDivider() { column_->addWidget(new Divider); }
+void SettingsPane::addDivider() { column_->addWidget(new Rule); }
 
 }  // namespace tavelin::app
