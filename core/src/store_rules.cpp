@@ -1,7 +1,10 @@
 #include "store_rules.hpp"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include <tavelin/action.hpp>
 #include <tavelin/keys.hpp>
@@ -154,9 +157,29 @@ void each_problem(const Settings& settings, const std::function<void(Subject, Co
   // so a clash between two is told once. A twin by id is passed over by the
   // store's own comparison, so a clash with it is told as the shared id.
   const std::span<const KeySequence> sequences(settings.sequences);
+  // Most files hold no two sequences that clash, and sorting the keys says so
+  // at once: then no sequence needs comparing with every other (at 10,000
+  // that is 50 million comparisons at every load).
+  const bool apart = [&] {
+    std::unordered_set<std::string_view> ids;
+    std::vector<std::string_view> sorted;
+    sorted.reserve(sequences.size());
+    for (const KeySequence& sequence : sequences) {
+      // Keys as stored, and each id once; anything else takes the full check.
+      if (!ids.insert(sequence.id).second || text::trim(sequence.keys) != sequence.keys) return false;
+      sorted.push_back(sequence.keys);
+    }
+    std::ranges::sort(sorted);
+    // A key that begins another sorts just before it, or before keys that
+    // begin with it too.
+    for (std::size_t i = 1; i < sorted.size(); ++i) {
+      if (sorted[i].starts_with(sorted[i - 1])) return false;
+    }
+    return true;
+  }();
   for (std::size_t i = 0; i < sequences.size(); ++i) {
     subject = {Subject::Member::sequences, i};
-    const auto earlier = sequences.first(i);
+    const auto earlier = sequences.first(apart ? 0 : i);
     if (auto twin = std::ranges::find(earlier, sequences[i].id, &KeySequence::id); twin != earlier.end()) {
       report(subject, same_id("'" + twin->keys + "'", "'" + sequences[i].keys + "'", sequences[i].id));
     }
