@@ -502,11 +502,29 @@ escape_typed_ahead() {
 
 # On the settings window's Terminal tab, Browse… makes Debian's xterm entry
 # the default (saved in the file), and "Send a test" opens an xterm showing
-# the test line. Driven from the keyboard: Tab twice reaches Browse….
+# the test line. Driven from the keyboard: Tab from the tabs reaches Browse….
 settings_browse_and_send_test() {
   export SHELL=/bin/bash
   write_config 17 6144 "true"
   printf '*logging: true\n*logFile: %s\n' "$work/xterm.log" | xrdb -merge
+  start_tavelin
+  "$tavelin" >/dev/null 2>&1
+  wait_for "the settings window" 5 settings_window_shown
+  wait_for "the settings window to have the keys" 5 settings_window_active
+  xdotool key super+4 Tab space
+  panel_shown() { xdotool search --onlyvisible --name '^Choose a terminal to make the default\.$'; }
+  wait_for "the open panel" 5 panel_shown
+  # The panel starts in the applications folder, its name field focused.
+  xdotool type --delay 20 debian-xterm.desktop
+  xdotool key Return
+  wait_for "the open panel to close" 5 sh -c "! xdotool search --onlyvisible --name '^Choose a terminal'"
+  wait_for "xterm saved as the default" 5 grep -q '"terminal": "debian-xterm"' "$config"
+  # Back on Browse…; the next control is the test button.
+  wait_for "the settings window to have the keys again" 5 settings_window_active
+  xdotool key Tab space
+  wait_for "the ran line" 5 grep -q "ran Terminal: \"echo 'Tavelin: terminal actions open here.'\"" "$log"
+  wait_for "a new xterm window" 10 xdotool search --onlyvisible --class XTerm
+  wait_for "the test line in the xterm" 10 grep -q "Tavelin: terminal actions open here." "$work/xterm.log"
 }
 
 # A new activation chord recorded in the General pane with the keyboard opens
@@ -531,30 +549,6 @@ activation_recorded_in_general() {
   activate "$term"
   xdotool key ctrl+space
   wait_for "the typing window on ⌃Space" 5 tavelin_window_shown
-}
-
-# A sequence added in the Sequences pane with the keyboard alone fires from
-# the typing window at once.
-sequence_added_with_the_keyboard() {
-  write_config 17 6144 "true"
-  start_tavelin
-  "$tavelin" >/dev/null 2>&1
-  wait_for "the settings window" 5 settings_window_shown
-  wait_for "the settings window to have the keys" 5 settings_window_active
-  xdotool key super+4 Tab Tab space
-  panel_shown() { xdotool search --onlyvisible --name '^Choose a terminal to make the default\.$'; }
-  wait_for "the open panel" 5 panel_shown
-  # The panel starts in the applications folder, its name field focused.
-  xdotool type --delay 20 debian-xterm.desktop
-  xdotool key Return
-  wait_for "the open panel to close" 5 sh -c "! xdotool search --onlyvisible --name '^Choose a terminal'"
-  wait_for "xterm saved as the default" 5 grep -q '"terminal": "debian-xterm"' "$config"
-  # Back on Browse…; the next control is the test button.
-  wait_for "the settings window to have the keys again" 5 settings_window_active
-  xdotool key Tab space
-  wait_for "the ran line" 5 grep -q "ran Terminal: \"echo 'Tavelin: terminal actions open here.'\"" "$log"
-  wait_for "a new xterm window" 10 xdotool search --onlyvisible --class XTerm
-  wait_for "the test line in the xterm" 10 grep -q "Tavelin: terminal actions open here." "$work/xterm.log"
 }
 
 # A sequence added in the Sequences pane with the keyboard alone fires from
