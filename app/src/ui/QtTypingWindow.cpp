@@ -16,9 +16,14 @@
 namespace tavelin::app {
 namespace {
 
+// A borderless window is kept from the window manager, which would only add
+// a frame. Mapping it is then the X server's work alone, so a showing waits
+// for no other program; it appears over whatever workspace is in view and
+// beside a full-screen window, where a managed window is kept below; and it
+// takes the keys itself.
 Qt::WindowFlags flagsFor(const TypingWindowStyle& style) {
   Qt::WindowFlags flags = Qt::Tool;
-  if (style.borderless) flags |= Qt::FramelessWindowHint;
+  if (style.borderless) flags |= Qt::FramelessWindowHint | Qt::BypassWindowManagerHint;
   if (style.floating) flags |= Qt::WindowStaysOnTopHint;
   return flags;
 }
@@ -42,15 +47,10 @@ QtTypingWindow::QtTypingWindow(QWidget* view, WindowSize contentSize, const Typi
     chrome_ = new WindowChrome(*view, style.cornerRadius);
   }
   setContentSize(contentSize);
-  // Each showing maps the window afresh, and the window manager puts a newly
-  // mapped window on the workspace in view: the window follows the user to
-  // every workspace without asking for all of them (which window managers
-  // refuse a transient tool window anyway).
-
-  // Qt activates a window once it is mapped; on X11 we also ask the window
-  // manager ourselves then, since this window is always brought up by the
-  // user (a chord, a menu) and a focus-stealing rule must not keep the keys
-  // in the window behind.
+  // Qt activates a window once it is mapped. A managed window also asks the
+  // window manager itself then, since this window is always brought up by
+  // the user (a chord, a menu) and a focus-stealing rule must not keep the
+  // keys in the window behind.
   create();
   windowHandle()->installEventFilter(this);
   applyChrome((desktop_.compositing && desktop_.compositing()));
@@ -127,6 +127,7 @@ void QtTypingWindow::makeKeyAndOrderFront() {
 }
 
 void QtTypingWindow::orderOut() {
+  dragOffset_.reset();
   activationPending_ = false;
   showPending_ = false;
   wasActive_ = false;
@@ -134,9 +135,11 @@ void QtTypingWindow::orderOut() {
   scheduleFrame();
 }
 
+bool QtTypingWindow::managed() const { return !windowFlags().testFlag(Qt::BypassWindowManagerHint); }
+
 void QtTypingWindow::requestActivation() {
   activationPending_ = false;
-  if (!isActiveWindow() && desktop_.activate) desktop_.activate(static_cast<std::uint64_t>(winId()));
+  if (managed() && !isActiveWindow() && desktop_.activate) desktop_.activate(static_cast<std::uint64_t>(winId()));
 }
 
 // Reported once the expose that draws the first frame has been handled, so
@@ -195,13 +198,36 @@ void QtTypingWindow::paintEvent(QPaintEvent*) {
 }
 
 void QtTypingWindow::mousePressEvent(QMouseEvent* event) {
-  // A press no control took: the window is dragged by its background.
+  // A press no control took: the window is dragged by its background; by the
+  // window manager where it has one, else by following the pointer.
   if (style_.movableByBackground && event->button() == Qt::LeftButton && windowHandle()) {
-    windowHandle()->startSystemMove();
+    if (managed()) {
+      windowHandle()->startSystemMove();
+    } else {
+      dragOffset_ = event->globalPosition().toPoint() - pos();
+    }
     event->accept();
     return;
   }
   QWidget::mousePressEvent(event);
+}
+
+void QtTypingWindow::mouseMoveEvent(QMouseEvent* event) {
+  if (dragOffset_ && event->buttons().testFlag(Qt::LeftButton)) {
+    move(event->globalPosition().toPoint() - *dragOffset_);
+    event->accept();
+    return;
+  }
+  QWidget::mouseMoveEvent(event);
+}
+
+void QtTypingWindow::mouseReleaseEvent(QMouseEvent* event) {
+  if (dragOffset_ && event->button() == Qt::LeftButton) {
+    dragOffset_.reset();
+    event->accept();
+    return;
+  }
+  QWidget::mouseReleaseEvent(event);
 }
 
 }  // namespace tavelin::app

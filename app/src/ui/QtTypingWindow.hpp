@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/TypingWindow.hpp"
@@ -14,7 +15,7 @@ namespace tavelin::app {
 
 class WindowChrome;
 
-// The typing window on Qt: a frameless tool window above the others, with
+// The typing window on Qt: a frameless window above the others, with
 // the view as its only content. It carries out what the controller asks and
 // reports losing the keyboard; it decides nothing itself. Main thread only.
 class QtTypingWindow final : public QWidget, public TypingWindow {
@@ -63,9 +64,14 @@ class QtTypingWindow final : public QWidget, public TypingWindow {
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Whether a window manager frames and places the window (a window with a
+  // title bar) or the window is left to itself (borderless).
+  bool managed() const;
   void requestActivation();
   void reportShown();
   void drawFrame();
@@ -81,6 +87,7 @@ class QtTypingWindow final : public QWidget, public TypingWindow {
   bool activationPending_ = false;  // shown, waiting to be mapped to ask for the keys
   bool showPending_ = false;        // shown, not yet reported as on screen
   bool framePending_ = false;       // a frame for the next showing is to be drawn
+  std::optional<QPoint> dragOffset_;  // the pointer's place in the window while dragged by hand
   std::vector<Subscription> subscriptions_;
 };
 

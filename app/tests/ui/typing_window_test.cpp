@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTest>
 #include <QWindow>
 
 #include "controllers/MainWindowController.hpp"
@@ -35,6 +36,7 @@ TEST(QtTypingWindow, AFramelessToolWindowAboveTheOthersCentredAtItsSize) {
   EXPECT_TRUE(flags.testFlag(Qt::Tool));
   EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
   EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_TRUE(flags.testFlag(Qt::BypassWindowManagerHint)) << "no window manager to wait for when shown";
 
   window.setContentSize({640.4, 360.6});
   window.center();
@@ -64,6 +66,25 @@ TEST(QtTypingWindow, AFramelessToolWindowAboveTheOthersCentredAtItsSize) {
 
   window.makeKeyAndOrderFront();
   ASSERT_TRUE(processEventsUntil([&] { return shown == 2; }));
+  window.orderOut();
+}
+
+// With no window manager to move it, the window follows the pointer that
+// pressed its background, until the button is let go.
+TEST(QtTypingWindow, DraggedByItsBackgroundWithoutAWindowManager) {
+  QtTypingWindow window(new QWidget, {500, 300}, TypingWindowStyle{}, {});
+  window.move(100, 100);
+  window.makeKeyAndOrderFront();
+  ASSERT_TRUE(processEventsUntil([&] { return window.windowHandle()->isExposed(); }));
+  const QPoint start = window.pos();
+
+  QTest::mousePress(&window, Qt::LeftButton, {}, QPoint(20, 20));
+  QTest::mouseMove(&window, QPoint(50, 60));
+  EXPECT_EQ(window.pos(), start + QPoint(30, 40));
+  QTest::mouseRelease(&window, Qt::LeftButton, {}, QPoint(20, 20));
+  const QPoint dropped = window.pos();
+  QTest::mouseMove(&window, QPoint(90, 90));
+  EXPECT_EQ(window.pos(), dropped) << "a move without the button does not drag";
   window.orderOut();
 }
 

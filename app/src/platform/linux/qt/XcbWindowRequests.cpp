@@ -60,6 +60,15 @@ bool XcbWindowRequests::activate(std::uint32_t window) {
 }
 
 void XcbWindowRequests::activateOwnWindow() {
+  // A window kept from the window manager (the typing window) is up only
+  // because the user just called it, and takes the keys itself: asking the
+  // window manager for another of ours would take them from it.
+  for (QWidget* candidate : QApplication::topLevelWidgets()) {
+    if (candidate->isVisible() && candidate->windowFlags().testFlag(Qt::BypassWindowManagerHint)) {
+      candidate->activateWindow();
+      return;
+    }
+  }
   QWidget* window = QApplication::activeWindow();
   if (!window) {
     for (QWidget* candidate : QApplication::topLevelWidgets()) {
