@@ -132,13 +132,19 @@ void MainWindowController::captureFrontmostApp() {
              previous->localizedName().value_or("process " + std::to_string(previous->processIdentifier())));
 }
 
-void MainWindowController::show() {
+void MainWindowController::show(ShownFrom from) {
   if (!window_) return;
   // The window is asked for first, so that the desktop maps it while the
   // rest is done. Hiding left the session reset already, which is what the
   // window shows until it paints, after the work below.
   window_->center();
   window_->makeKeyAndOrderFront();
+  // What is in front is read after asking: the window takes the keys only
+  // once it is on screen, which is a later turn of the event loop.
+  captureFrontmostApp();
+  // The menu is usually opened from Tavelin itself in front (its settings
+  // window, say): the application to return to is the last other one.
+  if (from == ShownFrom::menuBar && !session_->previousApp()) session_->setPreviousApp(lastOtherApp_);
   // From here no key typed reaches the application in front.
   typeAhead_->begin();
   session_->reset();
@@ -167,17 +173,12 @@ void MainWindowController::toggle() {
     hide(true);
     return;
   }
-  captureFrontmostApp();
-  show();
+  show(ShownFrom::chord);
 }
 
 void MainWindowController::showFromMenuBar() {
   if (isVisible()) return;
-  captureFrontmostApp();
-  // The menu is usually opened from Tavelin itself in front (its settings
-  // window, say): the application to return to is the last other one.
-  if (!session_->previousApp()) session_->setPreviousApp(lastOtherApp_);
-  show();
+  show(ShownFrom::menuBar);
 }
 
 void MainWindowController::hide(bool restoringFocus) {

@@ -83,7 +83,8 @@ class MainWindowController : public std::enable_shared_from_this<MainWindowContr
   bool isSelf(const RunningApplicationRef& app) const;
   RunningApplicationRef otherFrontmost() const;
   void captureFrontmostApp();
-  void show();
+  enum class ShownFrom { chord, menuBar };
+  void show(ShownFrom from);
   void startKeyMonitor();
   void stopKeyMonitor();
   void mainWindowPublished(WindowSize size);

@@ -113,12 +113,19 @@ void QtTypingWindow::center() {
 }
 
 void QtTypingWindow::makeKeyAndOrderFront() {
-  if (!QWidget::isVisible()) applyChrome((desktop_.compositing && desktop_.compositing()));
+  const bool wasHidden = !QWidget::isVisible();
   activationPending_ = true;
   showPending_ = true;
   show();
   raise();
   activateWindow();
+  // Whether a compositing manager runs is asked once the window is on its
+  // way: the answer seldom changes, and when it does the edge is redone in
+  // view.
+  if (wasHidden && chrome_) {
+    const bool composited = desktop_.compositing && desktop_.compositing();
+    if (composited != composited_) applyChrome(composited);
+  }
   // Already mapped (shown again while up): no expose will come to wait for.
   if (windowHandle() && windowHandle()->isExposed()) {
     requestActivation();
