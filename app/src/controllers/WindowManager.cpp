@@ -27,17 +27,19 @@ std::optional<std::string> WindowManager::perform(WindowAction action, RunningAp
   const ElementRef window = focusedWindow(*app);
   if (!window) return app->localizedName().value_or("That application") + noStandardWindow;
 
-  const std::optional<Screen> screen = this->screen(window);
+  // The screens and the frame are read once for the whole action: each
+  // reading asks the desktop again.
+  const std::vector<Screen> all = screens_.screens();
+  const std::optional<Rect> frame = cocoaFrame(window, all);
+  const std::optional<Screen> screen = screenFor(frame, all);
   // A screen with no area at all has nowhere to put the window.
   if (!screen || !usableArea(*screen)) return noScreen;
-
-  const std::optional<Rect> frame = cocoaFrame(window);
   if (!frame) return noFrame;
 
   accessibility_.raise(window);
-  const std::optional<Rect> moved = geometry_.apply(action, *frame, *screen, screens_.screens());
+  const std::optional<Rect> moved = geometry_.apply(action, *frame, *screen, all);
   if (!moved) return oneDisplay;
-  setCocoaFrame(*moved, window);
+  setCocoaFrame(*moved, window, all);
   return std::nullopt;
 }
 
@@ -61,6 +63,10 @@ bool WindowManager::isStandardWindow(const ElementRef& element) {
 }
 
 std::optional<Rect> WindowManager::cocoaFrame(const ElementRef& window) {
+  return cocoaFrame(window, screens_.screens());
+}
+
+std::optional<Rect> WindowManager::cocoaFrame(const ElementRef& window, const std::vector<Screen>& all) {
   const auto position = accessibility_.position(window);
   const auto size = accessibility_.size(window);
   if (!position || !size) return std::nullopt;
@@ -69,19 +75,26 @@ std::optional<Rect> WindowManager::cocoaFrame(const ElementRef& window) {
       !std::isfinite(size->height) || !(size->width > 0) || !(size->height > 0)) {
     return std::nullopt;
   }
-  return flip(Rect{*position, *size}, screens_.screens());
+  return flip(Rect{*position, *size}, all);
 }
 
 void WindowManager::setCocoaFrame(const Rect& frame, const ElementRef& window) {
+  setCocoaFrame(frame, window, screens_.screens());
+}
+
+void WindowManager::setCocoaFrame(const Rect& frame, const ElementRef& window, const std::vector<Screen>& all) {
   // Moving first lets the size be taken at the new place, where it fits.
-  const Rect topLeft = flip(frame, screens_.screens());
+  const Rect topLeft = flip(frame, all);
   accessibility_.setPosition(window, topLeft.origin);
   accessibility_.setSize(window, topLeft.size);
 }
 
 std::optional<Screen> WindowManager::screen(const ElementRef& window) {
   const std::vector<Screen> all = screens_.screens();
-  const std::optional<Rect> frame = cocoaFrame(window);
+  return screenFor(cocoaFrame(window, all), all);
+}
+
+std::optional<Screen> WindowManager::screenFor(const std::optional<Rect>& frame, const std::vector<Screen>& all) {
   if (frame && !all.empty()) return all[*screenIndexFor(*frame, all)];
   return screens_.mainScreen();
 }

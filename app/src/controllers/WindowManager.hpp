@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <tavelin/config.hpp>
 
@@ -42,6 +43,10 @@ class WindowManager {
   Workspace& workspace_;
   Accessibility& accessibility_;
   Screens& screens_;
+  std::optional<Rect> cocoaFrame(const ElementRef& window, const std::vector<Screen>& all);
+  void setCocoaFrame(const Rect& frame, const ElementRef& window, const std::vector<Screen>& all);
+  std::optional<Screen> screenFor(const std::optional<Rect>& frame, const std::vector<Screen>& all);
+
   WindowGeometry geometry_;
 };
 

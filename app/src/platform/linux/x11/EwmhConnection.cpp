@@ -136,16 +136,43 @@ std::optional<std::string> EwmhConnection::gtkApplicationId(xcb_window_t window)
   return std::string(static_cast<const char*>(xcb_get_property_value(reply.get())), length);
 }
 
+namespace {
+
+std::optional<std::vector<xcb_atom_t>> typesIn(const xcb_get_property_reply_t* reply) {
+  if (reply == nullptr) return std::nullopt;
+  std::vector<xcb_atom_t> types;
+  if (reply->type == XCB_ATOM_ATOM && reply->format == 32) {
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+    types.assign(atoms, atoms + xcb_get_property_value_length(reply) / 4);
+  }
+  return types;
+}
+
+}  // namespace
+
 std::optional<std::vector<xcb_atom_t>> EwmhConnection::windowTypes(xcb_window_t window) {
   if (!connected()) return std::nullopt;
   const Owned<xcb_get_property_reply_t> reply{property(window, ewmh_._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM, 64)};
-  if (!reply) return std::nullopt;
-  std::vector<xcb_atom_t> types;
-  if (reply->type == XCB_ATOM_ATOM && reply->format == 32) {
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
-    types.assign(atoms, atoms + xcb_get_property_value_length(reply.get()) / 4);
+  return typesIn(reply.get());
+}
+
+std::vector<std::optional<std::vector<xcb_atom_t>>> EwmhConnection::windowTypes(
+    const std::vector<xcb_window_t>& windows) {
+  std::vector<std::optional<std::vector<xcb_atom_t>>> all(windows.size());
+  if (!connected()) return all;
+  // Every question goes out before the first answer is awaited: one wait in
+  // all, however many windows there are.
+  std::vector<xcb_get_property_cookie_t> cookies;
+  cookies.reserve(windows.size());
+  for (const xcb_window_t window : windows) {
+    cookies.push_back(xcb_get_property(connection_, 0, window, ewmh_._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM, 0, 64));
   }
-  return types;
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    ErrorSlot error;
+    const Owned<xcb_get_property_reply_t> reply{xcb_get_property_reply(connection_, cookies[i], &error)};
+    all[i] = typesIn(reply.get());
+  }
+  return all;
 }
 
 bool EwmhConnection::isTransient(xcb_window_t window) {

@@ -47,6 +47,8 @@ class EwmhConnection {
   // _NET_WM_WINDOW_TYPE in the window's order of preference: empty when
   // unset, none when the window is gone.
   std::optional<std::vector<xcb_atom_t>> windowTypes(xcb_window_t window);
+  // The same for many windows at once, in their order.
+  std::vector<std::optional<std::vector<xcb_atom_t>>> windowTypes(const std::vector<xcb_window_t>& windows);
   bool isTransient(xcb_window_t window);
   std::vector<xcb_atom_t> states(xcb_window_t window);
 

@@ -17,10 +17,11 @@ X11Screens::Layout X11Screens::layout() const {
 
   std::vector<Strut> struts;
   const xcb_atom_t dock = ewmh_->atoms()._NET_WM_WINDOW_TYPE_DOCK;
-  for (const xcb_window_t window : ewmh_->clients()) {
-    const auto types = ewmh_->windowTypes(window);
-    if (!types || std::ranges::find(*types, dock) == types->end()) continue;
-    if (const auto strut = ewmh_->strut(window)) struts.push_back(*strut);
+  const std::vector<xcb_window_t> clients = ewmh_->clients();
+  const auto types = ewmh_->windowTypes(clients);
+  for (std::size_t i = 0; i < clients.size(); ++i) {
+    if (!types[i] || std::ranges::find(*types[i], dock) == types[i]->end()) continue;
+    if (const auto strut = ewmh_->strut(clients[i])) struts.push_back(*strut);
   }
   // The work area spans every monitor at once; it only says something about
   // one monitor when no dock says more.
