@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QRegion>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <cmath>
@@ -57,10 +58,10 @@ QtTypingWindow::QtTypingWindow(QWidget* view, WindowSize contentSize, const Typi
   scheduleFrame();
 }
 
-void QtTypingWindow::scheduleFrame() {
+void QtTypingWindow::scheduleFrame(std::chrono::milliseconds after) {
   if (!desktop_.setBackground || framePending_) return;
   framePending_ = true;
-  QMetaObject::invokeMethod(this, [this] { drawFrame(); }, Qt::QueuedConnection);
+  QTimer::singleShot(after, this, [this] { drawFrame(); });
 }
 
 void QtTypingWindow::drawFrame() {
@@ -139,7 +140,10 @@ void QtTypingWindow::orderOut() {
   showPending_ = false;
   wasActive_ = false;
   hide();
-  scheduleFrame();
+  // Not at once: the window usually goes because an action runs, and the
+  // desktop carrying it out comes first. Until then the frame from before
+  // stands, which is how a reset window looks anyway.
+  scheduleFrame(kFrameAfterHiding);
 }
 
 bool QtTypingWindow::managed() const { return !windowFlags().testFlag(Qt::BypassWindowManagerHint); }

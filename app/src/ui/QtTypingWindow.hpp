@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -53,8 +54,10 @@ class QtTypingWindow final : public QWidget, public TypingWindow {
   bool composited() const { return composited_; }
 
   // The content may have changed while hidden: the frame the next showing
-  // starts with is drawn again, once the current round of events is over.
-  void scheduleFrame();
+  // starts with is drawn again, once the current round of events is over
+  // and `after` has passed.
+  void scheduleFrame(std::chrono::milliseconds after = std::chrono::milliseconds(0));
+  static constexpr std::chrono::milliseconds kFrameAfterHiding{150};
   // Lives as long as the window.
   void keep(Subscription subscription) { subscriptions_.push_back(std::move(subscription)); }
 

@@ -106,10 +106,12 @@ TEST(QtTypingWindow, DrawsItsNextFirstFrameWhileHidden) {
   settle();
   EXPECT_EQ(frames.size(), 1u) << "a window that is up paints itself";
 
+  // Hidden, it draws a frame a little later, with whatever changed meanwhile.
   window.orderOut();
   window.setContentSize({600, 400});
   settle();
-  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames.size(), 1u) << "the desktop comes first right after hiding";
+  ASSERT_TRUE(processEventsUntil([&] { return frames.size() == 2; }));
   EXPECT_EQ(frames[1].size(), window.size());
 }
 

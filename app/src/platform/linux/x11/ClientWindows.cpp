@@ -43,7 +43,7 @@ std::optional<int> ClientWindows::pidOf(xcb_window_t window) {
 
 void ClientWindows::activate(xcb_window_t window) {
   ewmh_.requestActivation(window, lastTime_);
-  ewmh_.sync();
+  ewmh_.flush();
 }
 
 void ClientWindows::noteTime(xcb_timestamp_t time) {

@@ -28,9 +28,11 @@ class ClientWindows {
   std::vector<xcb_window_t> windowsOf(int pid);
   std::optional<int> pidOf(xcb_window_t window);
 
-  // Asks the window manager to activate `window` and waits until the request
-  // is with the server. The request carries the time of the latest event
-  // noted, which lets the window manager weigh it against other activity.
+  // Asks the window manager to activate `window`, sent at once but not
+  // waited for: an action usually follows on the same connection, and the
+  // server takes requests in order. The request carries the time of the
+  // latest event noted, which lets the window manager weigh it against
+  // other activity.
   void activate(xcb_window_t window);
   void noteTime(xcb_timestamp_t time);
 

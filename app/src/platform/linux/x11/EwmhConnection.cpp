@@ -304,6 +304,10 @@ void EwmhConnection::requestUnmaximize(xcb_window_t window) {
                                    XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER);
 }
 
+void EwmhConnection::flush() {
+  if (connection_ != nullptr && xcb_connection_has_error(connection_) == 0) xcb_flush(connection_);
+}
+
 void EwmhConnection::sync() {
   if (connection_ == nullptr || xcb_connection_has_error(connection_) != 0) return;
   ErrorSlot error;

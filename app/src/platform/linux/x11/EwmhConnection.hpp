@@ -73,6 +73,9 @@ class EwmhConnection {
   // Waits until the server has handled every request sent so far: a request
   // still in our buffer, or lost to a client that disconnects, did nothing.
   void sync();
+  // Sends what is buffered without waiting: for a request that more
+  // requests on this connection follow, the last of which is synced.
+  void flush();
 
  private:
   xcb_get_property_reply_t* property(xcb_window_t window, xcb_atom_t name, xcb_atom_t type, std::uint32_t longs);

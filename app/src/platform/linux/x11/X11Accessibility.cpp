@@ -149,7 +149,8 @@ void X11Accessibility::setPosition(const ElementRef& window, Point position) {
       *id,
       static_cast<xcb_ewmh_moveresize_window_opt_flags_t>(XCB_EWMH_MOVERESIZE_WINDOW_X | XCB_EWMH_MOVERESIZE_WINDOW_Y),
       {corner.x, corner.y, 1, 1});
-  ewmh.sync();
+  // Sent at once; the size that follows is waited for.
+  ewmh.flush();
 }
 
 void X11Accessibility::setSize(const ElementRef& window, Size size) {
@@ -172,7 +173,7 @@ void X11Accessibility::raise(const ElementRef& window) {
   const auto id = windowOf(window);
   if (!id) return;
   windows_->ewmh().requestRaise(*id);
-  windows_->ewmh().sync();
+  windows_->ewmh().flush();
 }
 
 }  // namespace tavelin::app
