@@ -203,9 +203,13 @@ void QtTypingWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void QtTypingWindow::paintEvent(QPaintEvent*) {
-  if (!chrome_ || !composited_) return;
+  if (!chrome_) return;
+  // The shadow, then the canvas under the content, so nothing behind the
+  // window shows through; the chrome over the content rounds the corners.
   QPainter painter(this);
-  chrome_->paintShadow(painter, rect().marginsRemoved(layout()->contentsMargins()));
+  const QRect content = rect().marginsRemoved(layout()->contentsMargins());
+  if (composited_) chrome_->paintShadow(painter, content);
+  chrome_->paintCanvas(painter, content);
 }
 
 void QtTypingWindow::mousePressEvent(QMouseEvent* event) {

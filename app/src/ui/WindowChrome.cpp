@@ -1,8 +1,10 @@
 #include "ui/WindowChrome.hpp"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidget>
+#include <cmath>
 #include <vector>
 
 #include "ui/House.hpp"
@@ -44,8 +46,13 @@ void boxBlur(QImage& image, int radius) {
 
 }  // namespace
 
-WindowChrome::WindowChrome(QWidget& view, double cornerRadius) : QGraphicsEffect(&view), view_(view), radius_(cornerRadius) {
-  view.setGraphicsEffect(this);
+WindowChrome::WindowChrome(QWidget& view, double cornerRadius)
+    : QWidget(&view), view_(view), radius_(cornerRadius) {
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setFocusPolicy(Qt::NoFocus);
+  setGeometry(view.rect());
+  view.installEventFilter(this);
+  raise();
 }
 
 void WindowChrome::setComposited(bool composited) {
@@ -54,9 +61,22 @@ void WindowChrome::setComposited(bool composited) {
   update();
 }
 
+// Over the whole view and above whatever the view gains later.
+bool WindowChrome::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &view_) {
+    if (event->type() == QEvent::Resize) setGeometry(view_.rect());
+    if (event->type() == QEvent::ChildAdded) raise();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void WindowChrome::paintShadow(QPainter& painter, const QRect& content) {
   painter.drawImage(content.topLeft() - QPoint(kShadowRoom, kShadowRoom - kShadowOffsetY),
                     shadow(content.size(), House::isDark(view_.palette())));
+}
+
+void WindowChrome::paintCanvas(QPainter& painter, const QRect& content) const {
+  painter.fillRect(content, House::surface(view_.palette()).canvas);
 }
 
 const QImage& WindowChrome::shadow(QSize content, bool dark) {
@@ -77,40 +97,38 @@ const QImage& WindowChrome::shadow(QSize content, bool dark) {
   return shadow_;
 }
 
-void WindowChrome::draw(QPainter* painter) {
-  QPoint offset;
-  const QPixmap source = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
-  if (source.isNull()) return;
-  const qreal ratio = source.devicePixelRatio();
-  const QSize size = (QSizeF(source.size()) / ratio).toSize();
-  const QRectF content(offset, size);
-  const House::Surface s = House::surface(view_.palette());
-
-  painter->save();
-
-  // The canvas in the rounded outline, then the content over it where the
-  // outline is: the corners keep their anti-aliased edge.
-  QImage rounded(source.size(), QImage::Format_ARGB32_Premultiplied);
-  rounded.setDevicePixelRatio(ratio);
-  rounded.fill(Qt::transparent);
-  {
-    QPainter inner(&rounded);
-    inner.setRenderHint(QPainter::Antialiasing);
-    QPainterPath outline;
-    outline.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), radius_, radius_);
-    inner.fillPath(outline, s.canvas);
-    inner.setCompositionMode(QPainter::CompositionMode_SourceAtop);
-    inner.drawPixmap(0, 0, source);
-  }
-  painter->drawImage(content.topLeft(), rounded);
-
+void WindowChrome::paintEvent(QPaintEvent* event) {
+  const QRectF content(rect());
+  QPainterPath outline;
+  outline.addRoundedRect(content, radius_, radius_);
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
   if (!composited_) {
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setPen(QPen(s.line, 1));
-    painter->setBrush(Qt::NoBrush);
-    painter->drawRoundedRect(content.adjusted(0.5, 0.5, -0.5, -0.5), radius_ - 0.5, radius_ - 0.5);
+    // The shape cuts the corners; the line follows them.
+    painter.setPen(QPen(House::surface(view_.palette()).line, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(content.adjusted(0.5, 0.5, -0.5, -0.5), radius_ - 0.5, radius_ - 0.5);
+    return;
   }
-  painter->restore();
+  // The corners outside the outline are cleared, keeping the anti-aliased
+  // edge, and the shadow the window painted there is put back beneath.
+  const int r = static_cast<int>(std::ceil(radius_));
+  const QRect all = rect();
+  QRegion corners;
+  for (const QRect& corner : {QRect(all.left(), all.top(), r, r), QRect(all.right() - r + 1, all.top(), r, r),
+                              QRect(all.left(), all.bottom() - r + 1, r, r),
+                              QRect(all.right() - r + 1, all.bottom() - r + 1, r, r)}) {
+    corners += corner;
+  }
+  const QRegion touched = corners.intersected(event->region());
+  if (touched.isEmpty()) return;
+  painter.setClipRegion(touched);
+  QPainterPath outside;
+  outside.addRect(content);
+  painter.setCompositionMode(QPainter::CompositionMode_DestinationOut);
+  painter.fillPath(outside.subtracted(outline), Qt::black);
+  painter.setCompositionMode(QPainter::CompositionMode_DestinationOver);
+  paintShadow(painter, all);
 }
 
 }  // namespace tavelin::app

@@ -1,20 +1,21 @@
 #pragma once
 
-#include <QGraphicsEffect>
 #include <QImage>
 #include <QMargins>
+#include <QWidget>
 
 namespace tavelin::app {
 
-// The edge of a borderless window's content, drawn as an effect on the
-// content view. With a compositing manager the content gets soft
-// anti-aliased corners, and the window paints the shadow this draws in the
-// room around it; without one the window's shape cuts the corners and a
-// 1-point line edge keeps a light window distinct on a light desktop. The
-// canvas goes under the content, so nothing behind it shows through.
-class WindowChrome final : public QGraphicsEffect {
+// The edge of a borderless window's content, painted by a see-through
+// widget laid over the content view. With a compositing manager the
+// content gets soft anti-aliased corners, and the window paints the shadow
+// this draws in the room around it; without one the window's shape cuts
+// the corners and a 1-point line edge keeps a light window distinct on a
+// light desktop. Only the corners and the edge are touched, so a change in
+// the content repaints just that change.
+class WindowChrome final : public QWidget {
  public:
-  // Installs itself on `view`, which owns it.
+  // Lays itself over `view`, which owns it.
   WindowChrome(QWidget& view, double cornerRadius);
 
   void setComposited(bool composited);
@@ -25,9 +26,12 @@ class WindowChrome final : public QGraphicsEffect {
   static QMargins shadowMargins() { return {kShadowRoom, kShadowRoom, kShadowRoom, kShadowRoom}; }
   // The shadow of content at `content`, for the window to paint under it.
   void paintShadow(QPainter& painter, const QRect& content);
+  // The view's canvas colour under content at `content`.
+  void paintCanvas(QPainter& painter, const QRect& content) const;
 
  protected:
-  void draw(QPainter* painter) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   const QImage& shadow(QSize content, bool dark);
