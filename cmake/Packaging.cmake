@@ -13,4 +13,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The house font from the desktop's own files; without them the copy inside
+# the program is used.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-jetbrains-mono)
 include(CPack)

@@ -4,6 +4,9 @@
 #include <QPainter>
 #include <QFontDatabase>
 #include <QPalette>
+#include <QResource>
+#include <algorithm>
+#include <utility>
 #include <QStringList>
 
 namespace tavelin::app {
@@ -26,12 +29,39 @@ QColor rgb(unsigned value) {
 
 }  // namespace
 
+namespace {
+
+constexpr std::pair<const char*, const char*> kFaces[] = {
+    {"Regular", "Regular"}, {"Bold", "Bold"}, {"Italic", "Italic"}, {"BoldItalic", "Bold Italic"}};
+
+// Where the desktop has the family with every face we draw in, its own
+// files are used and the copies in the program are never read.
+bool installedOnTheDesktop() {
+  if (!QFontDatabase::families().contains(QString::fromLatin1(kFamily))) return false;
+  const QStringList styles = QFontDatabase::styles(QString::fromLatin1(kFamily));
+  return std::ranges::all_of(kFaces, [&](const auto& face) { return styles.contains(QLatin1String(face.second)); });
+}
+
+}  // namespace
+
+QByteArray House::builtInFace(QLatin1StringView face) {
+  const QResource file(QStringLiteral(":/fonts/JetBrainsMono-%1.ttf").arg(face));
+  if (!file.isValid()) return {};
+  // Read in place: the copy in the program's memory is the font's only one,
+  // rather than one more on the heap.
+  if (file.compressionAlgorithm() == QResource::NoCompression) {
+    return QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size()));
+  }
+  return file.uncompressedData();
+}
+
 bool House::registerFonts() {
   static const bool registered = [] {
+    if (installedOnTheDesktop()) return true;
     bool all = true;
-    for (const char* face : {"Regular", "Bold", "Italic", "BoldItalic"}) {
-      const QString file = QStringLiteral(":/fonts/JetBrainsMono-%1.ttf").arg(QLatin1String(face));
-      all = QFontDatabase::addApplicationFont(file) >= 0 && all;
+    for (const auto& face : kFaces) {
+      const QByteArray data = builtInFace(QLatin1String(face.first));
+      all = !data.isEmpty() && QFontDatabase::addApplicationFontFromData(data) >= 0 && all;
     }
     return all;
   }();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QLatin1StringView>
+
 #include <QColor>
 #include <QFont>
 
@@ -22,9 +25,13 @@ struct House {
     QColor mark;  // the brand mark: amber on dark, ink on light
   };
 
-  // Registers the embedded faces with the application once; true when all
-  // four were. Views fall back to the system's fixed-pitch font without them.
+  // Makes the house family's four faces available once: the desktop's own
+  // when it has them all, else the copies inside the program; true when all
+  // four are. Views fall back to the system's fixed-pitch font without them.
   static bool registerFonts();
+  // The program's copy of one face ("Regular", "Bold", "Italic",
+  // "BoldItalic"), read where it lies; empty when there is none.
+  static QByteArray builtInFace(QLatin1StringView face);
 
   // The house face at `pixelSize`, bold or regular, never scaled with the
   // desktop's text size.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QPalette>
 #include <QWidget>
@@ -21,6 +22,21 @@ TEST(House, TheEmbeddedFacesAreRegisteredAndChosenByWeight) {
   EXPECT_LT(regular.weight(), QFont::DemiBold);
   EXPECT_GE(bold.weight(), QFont::Bold);
   EXPECT_EQ(House::mono(11).pixelSize(), 11);
+}
+
+// The copies inside the program, for a desktop without the family: each
+// face is read in place and is a font the application takes.
+TEST(House, TheBuiltInFacesAreFontsOfTheHouseFamily) {
+  for (const char* face : {"Regular", "Bold", "Italic", "BoldItalic"}) {
+    const QByteArray data = House::builtInFace(QLatin1StringView(face));
+    ASSERT_GT(data.size(), 100'000) << face;
+    EXPECT_FALSE(data.isDetached()) << face << " is read where it lies, not copied";
+    const int id = QFontDatabase::addApplicationFontFromData(data);
+    ASSERT_GE(id, 0) << face;
+    EXPECT_EQ(QFontDatabase::applicationFontFamilies(id), QStringList{"JetBrains Mono"}) << face;
+    QFontDatabase::removeApplicationFont(id);
+  }
+  EXPECT_TRUE(House::builtInFace(QLatin1StringView("Condensed")).isEmpty());
 }
 
 TEST(Appearance, DarkAndLightInstallTheHousePaletteAndSystemGivesThePlatformsBack) {
