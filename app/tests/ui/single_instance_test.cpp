@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <thread>
 
 #include "platform/linux/qt/SingleInstance.hpp"
@@ -86,6 +87,39 @@ TEST_F(SingleInstanceTest, ASecondCopyHandsOverToTheFirstWhichReopens) {
   EXPECT_FALSE(QFile::exists(first.socketPath()));
   SingleInstance next(folder, key);
   EXPECT_EQ(next.claim(), Role::primary);
+}
+
+// Only the reopen line is a request: another line is passed over, and a
+// line that never ends is cut off; the copy goes on answering the next.
+TEST_F(SingleInstanceTest, OtherLinesArePassedOverAndANeverEndingOneIsCutOff) {
+  SingleInstance first(folder, key);
+  int reopened = 0;
+  first.onReopen([&] { ++reopened; });
+  ASSERT_EQ(first.claim(), Role::primary);
+
+  std::atomic<bool> done{false};
+  std::optional<ssize_t> last;
+  std::thread stranger([&, path = first.socketPath().toLocal8Bit()] {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+      const std::string junk = "hello\n" + std::string(300, 'x');
+      [[maybe_unused]] const ssize_t wrote = ::send(fd, junk.data(), junk.size(), MSG_NOSIGNAL);
+      char byte = 0;
+      last = ::recv(fd, &byte, 1, 0);  // the end of the connection, with no answer
+    }
+    ::close(fd);
+    done = true;
+  });
+  testing::processEventsUntil([&] { return done.load(); }, std::chrono::seconds(10));
+  stranger.join();
+  EXPECT_EQ(last, 0);
+  EXPECT_EQ(reopened, 0);
+
+  EXPECT_EQ(claimFromAnotherCopy(folder, key), Role::secondary);
+  EXPECT_EQ(reopened, 1);
 }
 
 // The copy that holds the lock is alive however long it takes to answer: a

@@ -1,11 +1,14 @@
 #pragma once
 
-#include <QLocalServer>
+#include <QObject>
+#include <QSocketNotifier>
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tavelin::app {
 
@@ -66,12 +69,21 @@ class SingleInstance final : public QObject {
   Lock tryLock();
   void readHolder();
   bool askRunningCopy(std::chrono::steady_clock::time_point deadline);
+  bool listen();
+  void stopListening();
   void acceptConnections();
+  struct Connection;
+  void readRequests(Connection& connection);
+  void drop(Connection& connection);
 
   QString folder_;
   QString key_;
   int lockFd_ = -1;
-  QLocalServer server_;
+  // The socket other copies reach this one on: a plain Unix socket, watched
+  // by the event loop.
+  int listenFd_ = -1;
+  std::unique_ptr<QSocketNotifier> listening_;
+  std::vector<std::unique_ptr<Connection>> connections_;
   std::optional<std::string> problem_;
   std::optional<long> holder_;
   std::function<void()> onReopen_;
