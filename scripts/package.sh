@@ -36,6 +36,9 @@ echo "  Depends: $depends"
 for library in libqt6widgets6 libxcb1 libglib2.0-0; do
   grep -q "$library" <<<"$depends" || fail "the package does not depend on $library"
 done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "  Recommends: $recommends"
+grep -q fonts-jetbrains-mono <<<"$recommends" || fail "the package does not recommend the house font"
 
 # The program as installed from the package, without a display.
 root=$(mktemp -d)
