@@ -247,10 +247,16 @@ int main(int argc, char** argv) {
          showSettings(tab ? std::optional<int>(rawValue(*tab)) : std::nullopt);
        },
        .terminate = [] { QCoreApplication::quit(); }});
-  MenuBarPanel panel({panelModel, *core, *permissions, *loginItem,
-                      QString::fromStdString(AppVersion::read(bundle).shortVersion),
-                      [&workspace](const std::string& url) { workspace.openURL(url); }});
-  TrayIcon tray(*permissions, panel);
+  std::unique_ptr<MenuBarPanel> panel;
+  TrayIcon tray(*permissions, *panelModel, [&]() -> MenuBarPanel& {
+    if (!panel) {
+      panel = std::make_unique<MenuBarPanel>(
+          MenuBarPanel::Environment{panelModel, *core, *permissions, *loginItem,
+                                    QString::fromStdString(AppVersion::read(bundle).shortVersion),
+                                    [&workspace](const std::string& url) { workspace.openURL(url); }});
+    }
+    return *panel;
+  });
 
   instance.onReopen([&delegate] { delegate.applicationShouldHandleReopen(); });
   TerminationSignals signals([] { QCoreApplication::quit(); });

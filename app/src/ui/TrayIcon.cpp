@@ -35,8 +35,8 @@ QIcon trayMark(double opacity) {
 
 }  // namespace
 
-TrayIcon::TrayIcon(PermissionController& permissions, MenuBarPanel& panel)
-    : permissions_(permissions), panel_(panel), icon_(whole()) {
+TrayIcon::TrayIcon(PermissionController& permissions, MenuBarPanelModel& model, PanelSource panel)
+    : permissions_(permissions), model_(model), panel_(std::move(panel)), icon_(whole()) {
   QObject::connect(&icon_, &QSystemTrayIcon::activated, &icon_,
                    [this](QSystemTrayIcon::ActivationReason reason) { activated(reason); });
   grantedObserver_ = permissions_.granted().subscribe([this](const PermissionSet&) { follow(); });
@@ -55,7 +55,7 @@ const QIcon& TrayIcon::faint() {
 }
 
 QString TrayIcon::label() const {
-  const std::string_view label = panel_.model().trayLabel();
+  const std::string_view label = model_.trayLabel();
   return QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
 }
 
@@ -84,8 +84,10 @@ bool TrayIcon::show() {
 void TrayIcon::activated(QSystemTrayIcon::ActivationReason reason) {
   // Any click brings the panel up, as a menu bar item would; the second
   // click of a double click finds it already there.
-  if (reason == QSystemTrayIcon::DoubleClick && panel_.isVisible()) return;
-  panel_.popUp(icon_.geometry());
+  if (!panel_) return;
+  MenuBarPanel& panel = panel_();
+  if (reason == QSystemTrayIcon::DoubleClick && panel.isVisible()) return;
+  panel.popUp(icon_.geometry());
 }
 
 QIcon TrayIcon::mark() {

@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QString>
 #include <QSystemTrayIcon>
+#include <functional>
 #include <memory>
 
 #include "runtime/Published.hpp"
@@ -10,6 +11,7 @@
 namespace tavelin::app {
 
 class MenuBarPanel;
+class MenuBarPanelModel;
 class PermissionController;
 
 // The application's place in the desktop's system tray: the mark, whole
@@ -19,8 +21,12 @@ class PermissionController;
 // gets the icon.
 class TrayIcon final {
  public:
-  // Both stay the caller's and outlive the icon.
-  TrayIcon(PermissionController& permissions, MenuBarPanel& panel);
+  // The panel, made when first asked for: the first click on the icon. A
+  // desktop without a tray never needs it.
+  using PanelSource = std::function<MenuBarPanel&()>;
+
+  // The controller and the model stay the caller's and outlive the icon.
+  TrayIcon(PermissionController& permissions, MenuBarPanelModel& model, PanelSource panel);
   ~TrayIcon();
 
   // Puts the icon in the tray; false (and a log line) when the desktop has
@@ -43,7 +49,8 @@ class TrayIcon final {
   void activated(QSystemTrayIcon::ActivationReason reason);
 
   PermissionController& permissions_;
-  MenuBarPanel& panel_;
+  MenuBarPanelModel& model_;
+  PanelSource panel_;
   QSystemTrayIcon icon_;
   bool whole_ = true;
   Subscription grantedObserver_;

@@ -232,7 +232,7 @@ TEST_F(MenuBarPanelViewTest, RowsAreButtonsToAccessibility) {
 }
 
 TEST_F(BlockedMenuBarPanelViewTest, WhileKeysCannotReachUsThePanelAndTheIconSaySo) {
-  TrayIcon tray(*permissionController, *panel);
+  TrayIcon tray(*permissionController, *model, [this]() -> MenuBarPanel& { return *panel; });
   popUp();
   EXPECT_TRUE(panel->row(permissions).isVisible());
   EXPECT_EQ(panel->headerStatus().status(), Status::blocked);
@@ -257,6 +257,8 @@ TEST_F(BlockedMenuBarPanelViewTest, WhileKeysCannotReachUsThePanelAndTheIconSayS
   EXPECT_EQ(tray.icon().toolTip(), "Tavelin");
 }
 
+// Without a tray the application says so once; the panel is made only when
+// the icon is first clicked.
 TEST(TrayIconTest, WithoutATrayTheApplicationSaysSoOnce) {
   ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());  // offscreen has none
   testing::TempCore temp;
@@ -269,10 +271,21 @@ TEST(TrayIconTest, WithoutATrayTheApplicationSaysSoOnce) {
   const auto login = LoginItem::start(loginService, desktop);
   const auto model = MenuBarPanelModel::make(
       {*temp.core, *permissions, *login, desktop, temp.clock, keys, {}, {}, {}});
-  MenuBarPanel panel({model, *temp.core, *permissions, *login, QStringLiteral("2.7.1"), {}});
+  std::unique_ptr<MenuBarPanel> panel;
   testing::LogRecorder log;
-  TrayIcon tray(*permissions, panel);
+  TrayIcon tray(*permissions, *model, [&]() -> MenuBarPanel& {
+    if (!panel) {
+      panel = std::make_unique<MenuBarPanel>(
+          MenuBarPanel::Environment{model, *temp.core, *permissions, *login, QStringLiteral("2.7.1"), {}});
+    }
+    return *panel;
+  });
   EXPECT_FALSE(tray.show());
+  EXPECT_FALSE(panel) << "no panel is made before the icon is clicked";
+  Q_EMIT tray.icon().activated(QSystemTrayIcon::Trigger);
+  ASSERT_TRUE(panel);
+  EXPECT_TRUE(panel->isVisible());
+  panel->hide();
   const auto lines = log.lines();
   EXPECT_EQ(std::ranges::count_if(lines, [](const auto& line) { return line.message.find("tray") != std::string::npos; }),
             1);
