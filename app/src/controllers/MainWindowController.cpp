@@ -185,12 +185,14 @@ void MainWindowController::hide(bool restoringFocus) {
   if (!isVisible()) return;
   typeAhead_->end();
   stopKeyMonitor();
-  window_->orderOut();
   if (restoringFocus) {
+    // Asked for before the window goes, while the desktop is not yet busy
+    // redrawing what it covered; the window is gone before the keys move.
     // A copy: activating may notify observers that capture anew.
     const RunningApplicationRef previous = session_->previousApp();
     if (previous && !isSelf(previous) && !previous->isTerminated()) (void)previous->activate();
   }
+  window_->orderOut();
   session_->reset();
 }
 
