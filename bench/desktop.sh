@@ -136,12 +136,18 @@ tavelin_startup=$startup_ms
 sleep 1  # settled: the first frames drawn, the caches filled
 tavelin_rss=$("$probe" rss "$tavelin_pid")
 
-shows=()
+# Each timing twice, round by round: with the probe waiting for the server's
+# word that a window was mapped or moved, and with it asking over and over
+# from the start, which takes a core and much of the server from the
+# program measured.
+shows=() shows_polled=()
 for _ in $(seq "$rounds"); do
-  focus_term
-  shows+=("$("$probe" shown alt+space)")
-  wait_for "the typing window" 5 tavelin_up
-  escape_tavelin
+  for how in event polled; do
+    focus_term
+    if [[ $how == event ]]; then shows+=("$("$probe" shown alt+space)"); else shows_polled+=("$("$probe" shown --polled alt+space)"); fi
+    wait_for "the typing window" 5 tavelin_up
+    escape_tavelin
+  done
 done
 
 declare -A typed_ahead
@@ -160,15 +166,17 @@ for delay in 0 5 20; do
   typed_ahead[$delay]="$hits/$typeahead_rounds"
 done
 
-moves=()
+moves=() moves_polled=()
 for _ in $(seq "$rounds"); do
-  xdotool windowmove --sync "$term" 20 20
-  focus_term
-  "$probe" keys 0 alt+space
-  wait_for "the typing window" 5 tavelin_up
-  "$probe" keys 0 w
-  moves+=("$("$probe" moved "$term" h)")
-  wait_for "the typing window to go" 5 tavelin_down
+  for how in event polled; do
+    xdotool windowmove --sync "$term" 20 20
+    focus_term
+    "$probe" keys 0 alt+space
+    wait_for "the typing window" 5 tavelin_up
+    "$probe" keys 0 w
+    if [[ $how == event ]]; then moves+=("$("$probe" moved "$term" h)"); else moves_polled+=("$("$probe" moved --polled "$term" h)"); fi
+    wait_for "the typing window to go" 5 tavelin_down
+  done
 done
 stop_tavelin
 
@@ -217,20 +225,22 @@ escape_rofi() {
   if rofi_up >/dev/null 2>&1; then "$probe" keys 0 Escape; fi
   wait_for "rofi to go" 5 rofi_down
 }
-peer_shows() {
-  local out=()
+peer_shows() {  # prints the medians by event and polled
+  local out=() polled=()
   for _ in $(seq "$rounds"); do
-    focus_term
-    out+=("$("$probe" shown alt+space)")
-    wait_for "rofi" 5 rofi_up
-    escape_rofi
+    for how in event polled; do
+      focus_term
+      if [[ $how == event ]]; then out+=("$("$probe" shown alt+space)"); else polled+=("$("$probe" shown --polled alt+space)"); fi
+      wait_for "rofi" 5 rofi_up
+      escape_rofi
+    done
   done
-  median "${out[@]}"
+  echo "$(median "${out[@]}") $(median "${polled[@]}")"
 }
 
 run_sxhkd "rofi -dmenu < $work/list17 >> $fired"
 sxhkd_rss=$("$probe" rss "$sxhkd_pid")
-dmenu_show=$(peer_shows)
+read -r dmenu_show dmenu_show_polled < <(peer_shows)
 declare -A dmenu_ahead
 for delay in 0 5 20; do
   hits=0
@@ -249,17 +259,18 @@ done
 kill "$sxhkd_pid"; wait "$sxhkd_pid" 2>/dev/null || true
 
 run_sxhkd "rofi -show run"
-run_show=$(peer_shows)
+read -r run_show run_show_polled < <(peer_shows)
 kill "$sxhkd_pid"; wait "$sxhkd_pid" 2>/dev/null || true
 
 # --- the report ------------------------------------------------------------------------
 tavelin_show=$(median "${shows[@]}")
+tavelin_show_polled=$(median "${shows_polled[@]}")
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a == "-" || b == "-" || b == 0) print "-"; else printf "%.1f×", a / b}'; }
 mb() { awk -v k="$1" 'BEGIN {printf "%.1f MB", k / 1024}'; }
 row() { printf '%s%*s %s\n' "$1" $((44 - ${#1})) "" "$2"; }  # LABEL VALUE
 version=$(sed -n 's/^project(Tavelin VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 echo "Tavelin $version · Xvfb 1440×900 with openbox · $(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg) · medians of $rounds"
-echo "chord → visible (the middle of the screen changes)"
+echo "chord → visible (a window is mapped and the middle of the screen changes)"
 row "  Tavelin" "$(ms "$tavelin_show")"
 row "  sxhkd + rofi -dmenu, 17 lines" "$(ms "$dmenu_show") ($(ratio "$dmenu_show" "$tavelin_show") Tavelin)"
 row "  sxhkd + rofi -show run" "$(ms "$run_show") ($(ratio "$run_show" "$tavelin_show") Tavelin)"
@@ -273,3 +284,8 @@ echo "10,000 sequences"
 row "  start-up → \"hotkeys … registered\"" "$many_startup ms"
 row "  resident memory" "$(mb "$many_rss")"
 row "  key → list redrawn" "$(ms "$(median "${redraws[@]}")")"
+echo "the same with the probe asking the server over and over from the start"
+row "  chord → visible, Tavelin" "$(ms "$tavelin_show_polled")"
+row "  chord → visible, sxhkd + rofi -dmenu" "$(ms "$dmenu_show_polled") ($(ratio "$dmenu_show_polled" "$tavelin_show_polled") Tavelin)"
+row "  chord → visible, sxhkd + rofi -show run" "$(ms "$run_show_polled") ($(ratio "$run_show_polled" "$tavelin_show_polled") Tavelin)"
+row "  last key of \"wh\" → xterm moved" "$(ms "$(median "${moves_polled[@]}")")"

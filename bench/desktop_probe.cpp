@@ -10,11 +10,20 @@
 //   desktop_probe redrawn X Y W H KEY             KEY, then the time until that area changes
 //   desktop_probe moved WINDOW KEY                KEY, then the time until WINDOW's frame moves
 //   desktop_probe rss PID                         resident memory of PID and its children, KiB
+//
+// "shown" and "moved" wait for the server's word that a window was mapped or
+// moved before they read anything back: a probe asking the server over and
+// over would take one of the cores and much of the server's time from the
+// programs it measures. "shown" then reads the pixels until they change, so
+// a program that maps its window before drawing it is timed to the drawing.
+// With --polled they ask over and over from the start instead.
 
 #include <X11/keysym.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
+
+#include <poll.h>
 
 #include <chrono>
 #include <cstdio>
@@ -111,8 +120,77 @@ int areaChange(int x, int y, int w, int h, const std::vector<std::string>& keys)
   return timeAfter(keys, [&] { return pixels(x, y, w, h) != before; });
 }
 
-// The window's outermost frame in root coordinates.
-std::pair<int, int> framePosition(xcb_window_t window) {
+// The next event `wanted` accepts, waiting without asking the server; false
+// once `deadline` has passed.
+template <typename Wanted>
+bool awaitEvent(Clock::time_point deadline, Wanted wanted) {
+  for (;;) {
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+      const bool found = wanted(*event);
+      std::free(event);
+      if (found) return true;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return false;
+    pollfd readable{xcb_get_file_descriptor(connection), POLLIN, 0};
+    ::poll(&readable, 1, static_cast<int>(left));
+  }
+}
+
+void selectEvents(xcb_window_t window, std::uint32_t mask) {
+  xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &mask);
+  roundTrip();
+}
+
+int printElapsed(Clock::time_point start) {
+  std::printf("%lld\n", static_cast<long long>(
+                            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count()));
+  return 0;
+}
+
+// A window mapped anywhere, then the middle of the screen drawn differently.
+int shownAfterMap(int x, int y, int w, int h, const std::vector<std::string>& keys) {
+  const auto before = pixels(x, y, w, h);
+  selectEvents(screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+  const auto start = Clock::now();
+  for (const auto& key : keys) press(key);
+  xcb_flush(connection);
+  const auto deadline = start + kTimeout;
+  const bool mapped = awaitEvent(deadline, [](const xcb_generic_event_t& event) {
+    return (event.response_type & 0x7f) == XCB_MAP_NOTIFY;
+  });
+  while (mapped && Clock::now() < deadline) {
+    if (pixels(x, y, w, h) != before) return printElapsed(start);
+  }
+  std::puts("timeout");
+  return 1;
+}
+
+xcb_window_t outermost(xcb_window_t window);
+
+// The window's frame told to be somewhere else.
+int movedByEvent(xcb_window_t window, const std::string& key) {
+  const xcb_window_t frame = outermost(window);
+  auto* geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, frame), nullptr);
+  if (geometry == nullptr) return 2;
+  const int x = geometry->x, y = geometry->y;
+  std::free(geometry);
+  selectEvents(frame, XCB_EVENT_MASK_STRUCTURE_NOTIFY);
+  const auto start = Clock::now();
+  press(key);
+  xcb_flush(connection);
+  const bool moved = awaitEvent(start + kTimeout, [&](const xcb_generic_event_t& event) {
+    if ((event.response_type & 0x7f) != XCB_CONFIGURE_NOTIFY) return false;
+    const auto& configured = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
+    return configured.window == frame && (configured.x != x || configured.y != y);
+  });
+  if (moved) return printElapsed(start);
+  std::puts("timeout");
+  return 1;
+}
+
+// The window manager's frame around a window, or the window itself.
+xcb_window_t outermost(xcb_window_t window) {
   xcb_window_t top = window;
   for (;;) {
     auto* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, top), nullptr);
@@ -122,6 +200,12 @@ std::pair<int, int> framePosition(xcb_window_t window) {
     if (parent == root || parent == XCB_NONE) break;
     top = parent;
   }
+  return top;
+}
+
+// The window's outermost frame in root coordinates.
+std::pair<int, int> framePosition(xcb_window_t window) {
+  const xcb_window_t top = outermost(window);
   auto* geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, top), nullptr);
   if (geometry == nullptr) return {-1, -1};
   const std::pair<int, int> at{geometry->x, geometry->y};
@@ -169,17 +253,22 @@ int main(int argc, char** argv) {
     roundTrip();
     return 0;
   }
-  if (args.size() >= 2 && args[0] == "shown") {
-    return areaChange(width / 2 - 16, height / 2 - 16, 32, 32, {args.begin() + 1, args.end()});
+  const bool polled = args.size() >= 2 && args[1] == "--polled";
+  const std::size_t first = polled ? 2 : 1;
+  if (args.size() > first && args[0] == "shown") {
+    const std::vector<std::string> keys(args.begin() + static_cast<std::ptrdiff_t>(first), args.end());
+    if (polled) return areaChange(width / 2 - 16, height / 2 - 16, 32, 32, keys);
+    return shownAfterMap(width / 2 - 16, height / 2 - 16, 32, 32, keys);
   }
   if (args.size() == 6 && args[0] == "redrawn") {
     return areaChange(std::stoi(args[1]), std::stoi(args[2]), std::stoi(args[3]), std::stoi(args[4]), {args[5]});
   }
-  if (args.size() == 3 && args[0] == "moved") {
-    const auto window = static_cast<xcb_window_t>(std::stoul(args[1], nullptr, 0));
+  if (args.size() == first + 2 && args[0] == "moved") {
+    const auto window = static_cast<xcb_window_t>(std::stoul(args[first], nullptr, 0));
+    if (!polled) return movedByEvent(window, args[first + 1]);
     const auto before = framePosition(window);
-    return timeAfter({args[2]}, [&] { return framePosition(window) != before; });
+    return timeAfter({args[first + 1]}, [&] { return framePosition(window) != before; });
   }
-  std::fputs("usage: desktop_probe keys|shown|redrawn|moved|rss ...\n", stderr);
+  std::fputs("usage: desktop_probe keys|shown [--polled]|redrawn|moved [--polled]|rss ...\n", stderr);
   return 2;
 }
