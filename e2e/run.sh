@@ -479,6 +479,24 @@ type_ahead_fires() {
   grep -q "typed before the window showed" "$log" || fail "no key was ever typed ahead of the window"
 }
 
+# With the settings window in front, the chord still gives the typing window
+# the keys: bringing the application forward must not hand them to the
+# settings window behind it.
+typing_window_over_settings() {
+  write_sequence_config zq "echo fired >> \\\"\$HOME/fired.txt\\\""
+  start_tavelin
+  "$tavelin" >/dev/null 2>&1
+  wait_for "the settings window" 5 settings_window_shown
+  wait_for "the settings window to have the keys" 5 settings_window_active
+  for round in 1 2 3; do
+    show_window
+    xdotool type --delay 30 zq
+    has_fired() { (($(lines_in "$HOME/fired.txt") >= round)); }
+    wait_for "round $round to fire" 5 has_fired
+    wait_for "the typing window to go" 5 typing_window_gone
+  done
+}
+
 # Escape typed ahead of the window takes it down again: the xterm keeps the
 # focus and the keyboard, and what is typed next goes to it.
 escape_typed_ahead() {
