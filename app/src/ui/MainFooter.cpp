@@ -5,6 +5,7 @@
 
 #include "ui/House.hpp"
 #include "ui/HouseAccessibility.hpp"
+#include "ui/QtText.hpp"
 #include "ui/StatusLabel.hpp"
 #include "ui/TextBounds.hpp"
 
@@ -26,7 +27,7 @@ MainFooter::MainFooter(QWidget* parent) : QWidget(parent) {
 QString MainFooter::accessibleItemName(int index) const {
   if (index == 0) {
     const std::string_view word = statusWord(status_);
-    return QString::fromUtf8(word.data(), static_cast<qsizetype>(word.size()));
+    return qtText(word);
   }
   if (index == 1 && !message_.isEmpty()) return message_;
   return QString::number(count_);

@@ -19,6 +19,7 @@
 #include "ui/HouseSurface.hpp"
 #include "ui/Lockup.hpp"
 #include "ui/MenuBarPanelRow.hpp"
+#include "ui/QtText.hpp"
 #include "ui/Rule.hpp"
 #include "ui/StatusLabel.hpp"
 #include "ui/WindowChrome.hpp"
@@ -27,8 +28,6 @@ namespace tavelin::app {
 namespace {
 
 using Item = MenuBarPanelModel::Item;
-
-QString q(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 // 11-point text in the primary ink, wrapping in the panel's width.
 QLabel* sentence(const QString& text = {}) {
@@ -72,7 +71,7 @@ MenuBarPanel::MenuBarPanel(Environment environment, QWidget* parent)
   auto* commands = group();
   auto* loginAndQuit = group();
   for (const Item item : MenuBarPanelModel::allItems) {
-    auto* row = new MenuBarPanelRow(q(MenuBarPanelModel::title(item)));
+    auto* row = new MenuBarPanelRow(qtText(MenuBarPanelModel::title(item)));
     rows_[item] = row;
     QObject::connect(row, &QAbstractButton::clicked, this, [this, item] { model().perform(item); });
     row->onHover([this, item](bool entered) { entered ? model().hover(item) : model().unhover(item); });
@@ -120,7 +119,7 @@ QWidget* MenuBarPanel::buildHeader() {
   headerStatus_ = new StatusLabel;
   line->addWidget(headerStatus_, 0, Qt::AlignVCenter);
   column->addLayout(line);
-  blockedSentence_ = sentence(q(MenuBarPanelModel::kBlockedSentence));
+  blockedSentence_ = sentence(qtText(MenuBarPanelModel::kBlockedSentence));
   column->addWidget(blockedSentence_);
   return header;
 }
@@ -141,7 +140,7 @@ void MenuBarPanel::refresh() {
   const MenuBarPanelModel& panel = model();
   const bool operational = panel.isOperational();
   headerStatus_->setStatus(panel.headerStatus());
-  headerStatus_->setToolTip(q(panel.headerTooltip()));
+  headerStatus_->setToolTip(qtText(panel.headerTooltip()));
   blockedSentence_->setVisible(!operational);
 
   const auto& state = environment_.model->state().value();

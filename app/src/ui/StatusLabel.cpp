@@ -5,6 +5,7 @@
 
 #include "ui/House.hpp"
 #include "ui/HouseAccessibility.hpp"
+#include "ui/QtText.hpp"
 
 namespace tavelin::app {
 
@@ -17,7 +18,7 @@ StatusLabel::StatusLabel(Status status, QWidget* parent) : QWidget(parent), stat
 
 QString StatusLabel::text() const {
   const std::string_view word = statusWord(status_);
-  return QString::fromUtf8(word.data(), static_cast<qsizetype>(word.size()));
+  return qtText(word);
 }
 
 void StatusLabel::setStatus(Status status) {
@@ -36,7 +37,7 @@ QSize StatusLabel::sizeHint() const {
 int StatusLabel::paint(QPainter& painter, const QRect& row, Status status, const House::Surface& surface) {
   const QColor ink = House::statusColor(status, surface);
   const std::string_view word = statusWord(status);
-  const QString text = QString::fromUtf8(word.data(), static_cast<qsizetype>(word.size()));
+  const QString text = qtText(word);
   const QFont font = House::mono(11);
   const int textWidth = QFontMetrics(font).horizontalAdvance(text);
   painter.save();

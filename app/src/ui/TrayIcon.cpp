@@ -10,6 +10,7 @@
 #include "ui/House.hpp"
 #include "ui/Mark.hpp"
 #include "ui/MenuBarPanel.hpp"
+#include "ui/QtText.hpp"
 
 namespace tavelin::app {
 namespace {
@@ -56,7 +57,7 @@ const QIcon& TrayIcon::faint() {
 
 QString TrayIcon::label() const {
   const std::string_view label = model_.trayLabel();
-  return QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
+  return qtText(label);
 }
 
 bool TrayIcon::showsWhole() const { return whole_; }

@@ -10,14 +10,13 @@
 
 #include "ui/HouseButtonStyles.hpp"
 #include "ui/HouseTextField.hpp"
+#include "ui/QtText.hpp"
 #include "ui/settings/Hint.hpp"
 #include "ui/settings/LabelledRow.hpp"
 #include "ui/settings/ScriptBox.hpp"
 
 namespace tavelin::app {
 namespace {
-
-QString q(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 QComboBox* picker(int width) {
   auto* combo = new QComboBox;
@@ -46,19 +45,19 @@ ActionEditor::ActionEditor(const ActionDraft& draft, Dialogs& dialogs, std::func
       kind_(picker(180)),
       appOperation_(picker(180)),
       windowAction_(picker(220)),
-      appIdentifier_(new HouseTextField(q(ActionEditorModel::kApplicationPrompt))),
-      choose_(new QPushButton(q(ActionEditorModel::kChoose))),
-      command_(new HouseTextField(q(ActionEditorModel::kCommandPrompt))),
-      terminalCommand_(new HouseTextField(q(ActionEditorModel::kTerminalPrompt))),
+      appIdentifier_(new HouseTextField(qtText(ActionEditorModel::kApplicationPrompt))),
+      choose_(new QPushButton(qtText(ActionEditorModel::kChoose))),
+      command_(new HouseTextField(qtText(ActionEditorModel::kCommandPrompt))),
+      terminalCommand_(new HouseTextField(qtText(ActionEditorModel::kTerminalPrompt))),
       script_(new ScriptBox([this](const std::string& text) { edit([&](ActionDraft& d) { d.script = text; }); })),
       hint_(new Hint({})) {
-  for (const ActionKind kind : allActionKinds) kind_->addItem(q(rawValue(kind)));
-  appOperation_->addItems({q(ActionEditorModel::kOpenOrFocus), q(ActionEditorModel::kToggleRecentApps)});
+  for (const ActionKind kind : allActionKinds) kind_->addItem(qtText(rawValue(kind)));
+  appOperation_->addItems({qtText(ActionEditorModel::kOpenOrFocus), qtText(ActionEditorModel::kToggleRecentApps)});
   for (const WindowAction action : windowActions_) windowAction_->addItem(QString::fromStdString(window_action_title(action)));
   HouseSecondaryButtonStyle::apply(*choose_);
   choose_->setAutoDefault(false);
 
-  auto* kindRow = new LabelledRow(q(ActionEditorModel::kActionLabel), kind_);
+  auto* kindRow = new LabelledRow(qtText(ActionEditorModel::kActionLabel), kind_);
   auto* application = new QWidget;
   application->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   auto* applicationRow = new QHBoxLayout(application);
@@ -66,18 +65,18 @@ ActionEditor::ActionEditor(const ActionDraft& draft, Dialogs& dialogs, std::func
   applicationRow->setSpacing(8);
   applicationRow->addWidget(appIdentifier_, 1);
   applicationRow->addWidget(choose_);
-  appIdentifierRow_ = new LabelledRow(q(ActionEditorModel::kApplicationLabel), application,
+  appIdentifierRow_ = new LabelledRow(qtText(ActionEditorModel::kApplicationLabel), application,
                                       LabelledRow::Alignment::text, appIdentifier_);
 
-  const QString operation = q(ActionEditorModel::kOperationLabel);
-  const QString command = q(ActionEditorModel::kCommandLabel);
+  const QString operation = qtText(ActionEditorModel::kOperationLabel);
+  const QString command = qtText(ActionEditorModel::kCommandLabel);
   // In the order of the kinds.
   panels_ = {
       panel({new LabelledRow(operation, appOperation_), appIdentifierRow_}),
       panel({new LabelledRow(operation, windowAction_)}),
       panel({new LabelledRow(command, command_)}),
       panel({new LabelledRow(command, terminalCommand_)}),
-      panel({new LabelledRow(q(ActionEditorModel::kScriptLabel), script_, LabelledRow::Alignment::top)}),
+      panel({new LabelledRow(qtText(ActionEditorModel::kScriptLabel), script_, LabelledRow::Alignment::top)}),
   };
 
   auto* column = new QVBoxLayout(this);

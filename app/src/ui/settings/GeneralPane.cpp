@@ -15,6 +15,7 @@
 #include "ui/HouseStyle.hpp"
 #include "ui/HouseTextField.hpp"
 #include "ui/PathLabel.hpp"
+#include "ui/QtText.hpp"
 #include "ui/settings/Hint.hpp"
 #include "ui/settings/LabelledRow.hpp"
 #include "ui/settings/PaneStatusLine.hpp"
@@ -25,10 +26,8 @@ namespace {
 
 using Model = GeneralPaneModel;
 
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
 QPushButton* secondary(std::string_view title, QWidget* owner, std::function<void()> action) {
-  auto* button = new QPushButton(q(title));
+  auto* button = new QPushButton(qtText(title));
   HouseSecondaryButtonStyle::apply(*button);
   button->setAutoDefault(false);
   QObject::connect(button, &QPushButton::clicked, owner, [action = std::move(action)] { action(); });
@@ -49,14 +48,14 @@ QWidget* buttonRow(std::initializer_list<QWidget*> controls) {
 template <class Value, std::size_t N>
 std::vector<HouseSegmented::Option> segments(const std::array<Model::Option<Value>, N>& options) {
   std::vector<HouseSegmented::Option> result;
-  for (const auto& option : options) result.push_back({static_cast<int>(option.value), q(option.label)});
+  for (const auto& option : options) result.push_back({static_cast<int>(option.value), qtText(option.label)});
   return result;
 }
 
 }  // namespace
 
 GeneralPane::GeneralPane(std::shared_ptr<GeneralPaneModel> model, HotkeyField::Translate translate, QWidget* parent)
-    : SettingsPane(q(Model::kLead), parent), model_(std::move(model)), translate_(std::move(translate)) {
+    : SettingsPane(qtText(Model::kLead), parent), model_(std::move(model)), translate_(std::move(translate)) {
   buildActivation();
   addDivider();
   buildWindow();
@@ -73,9 +72,9 @@ GeneralPane::GeneralPane(std::shared_ptr<GeneralPaneModel> model, HotkeyField::T
     const QString height = QString::fromStdString(state.height);
     if (height_->text() != height) height_->setText(height);
     layout_->setSelection(static_cast<int>(state.viewType));
-    layoutHint_->setText(q(Model::layoutHint(state.viewType)));
+    layoutHint_->setText(qtText(Model::layoutHint(state.viewType)));
     theme_->setSelection(static_cast<int>(state.appearance));
-    themeHint_->setText(q(Model::themeHint(state.appearance)));
+    themeHint_->setText(qtText(Model::themeHint(state.appearance)));
     login_->setChecked(state.loginEnabled);
   });
 }
@@ -83,37 +82,37 @@ GeneralPane::GeneralPane(std::shared_ptr<GeneralPaneModel> model, HotkeyField::T
 GeneralPane::~GeneralPane() { subscription_.cancel(); }
 
 void GeneralPane::buildActivation() {
-  QVBoxLayout& section = addSection(q(Model::kActivationEyebrow));
+  QVBoxLayout& section = addSection(qtText(Model::kActivationEyebrow));
   // The field shares the model's lifetime: the recorder lives in it.
   hotkey_ = new HotkeyField(std::shared_ptr<HotkeyRecorder>(model_, &model_->hotkeyField()), translate_);
-  section.addWidget(new LabelledRow(q(Model::kHotkeyLabel), hotkey_, LabelledRow::Alignment::top));
-  section.addWidget(new Hint(q(Model::kHotkeyHint)));
-  login_ = new HouseSwitch(q(Model::kOpenAtLogin));
+  section.addWidget(new LabelledRow(qtText(Model::kHotkeyLabel), hotkey_, LabelledRow::Alignment::top));
+  section.addWidget(new Hint(qtText(Model::kHotkeyHint)));
+  login_ = new HouseSwitch(qtText(Model::kOpenAtLogin));
   QObject::connect(login_, &HouseSwitch::clicked, this, [this](bool on) { model_->setLogin(on); });
-  section.addWidget(new LabelledRow(q(Model::kLoginLabel), login_));
-  section.addWidget(new Hint(q(Model::kLoginHint)));
+  section.addWidget(new LabelledRow(qtText(Model::kLoginLabel), login_));
+  section.addWidget(new Hint(qtText(Model::kLoginHint)));
 }
 
 void GeneralPane::buildWindow() {
-  QVBoxLayout& section = addSection(q(Model::kWindowEyebrow));
+  QVBoxLayout& section = addSection(qtText(Model::kWindowEyebrow));
   layout_ = new HouseSegmented(segments(Model::layoutOptions), 0,
                                [this](int value) { model_->setViewType(static_cast<ViewType>(value)); });
   layout_->setFixedWidth(kPickerWidth);
-  section.addWidget(new LabelledRow(q(Model::kLayoutLabel), layout_));
+  section.addWidget(new LabelledRow(qtText(Model::kLayoutLabel), layout_));
   layoutHint_ = new Hint(QString());
   section.addWidget(layoutHint_);
 
-  width_ = new HouseTextField(q(Model::kWidthPrompt));
-  height_ = new HouseTextField(q(Model::kHeightPrompt));
+  width_ = new HouseTextField(qtText(Model::kWidthPrompt));
+  height_ = new HouseTextField(qtText(Model::kHeightPrompt));
   width_->setFixedWidth(kSizeFieldWidth + 2 * HouseStyle::kRingRoom);
   height_->setFixedWidth(kSizeFieldWidth + 2 * HouseStyle::kRingRoom);
   QObject::connect(width_, &QLineEdit::textEdited, this, [this](const QString& text) { model_->setWidth(text.toStdString()); });
   QObject::connect(height_, &QLineEdit::textEdited, this,
                    [this](const QString& text) { model_->setHeight(text.toStdString()); });
-  auto* times = new QLabel(q(Model::kTimes));
+  auto* times = new QLabel(qtText(Model::kTimes));
   HouseInk::follow(*times, &House::Surface::dim);
   apply_ = secondary(Model::kApply, this, [this] { model_->applySize(); });
-  section.addWidget(new LabelledRow(q(Model::kSizeLabel), buttonRow({width_, times, height_, apply_}),
+  section.addWidget(new LabelledRow(qtText(Model::kSizeLabel), buttonRow({width_, times, height_, apply_}),
                                     LabelledRow::Alignment::text, width_));
   // Each side says which it is; the row's label still leads to the first.
   width_->setAccessibleName(QStringLiteral("Width"));
@@ -122,21 +121,21 @@ void GeneralPane::buildWindow() {
 }
 
 void GeneralPane::buildAppearance() {
-  QVBoxLayout& section = addSection(q(Model::kAppearanceEyebrow));
+  QVBoxLayout& section = addSection(qtText(Model::kAppearanceEyebrow));
   theme_ = new HouseSegmented(segments(Model::themeOptions), 0,
                               [this](int value) { model_->setAppearance(static_cast<Appearance>(value)); });
   theme_->setFixedWidth(kPickerWidth);
-  section.addWidget(new LabelledRow(q(Model::kThemeLabel), theme_));
+  section.addWidget(new LabelledRow(qtText(Model::kThemeLabel), theme_));
   themeHint_ = new Hint(QString());
   section.addWidget(themeHint_);
 }
 
 void GeneralPane::buildConfiguration() {
-  QVBoxLayout& section = addSection(q(Model::kConfigurationEyebrow));
+  QVBoxLayout& section = addSection(qtText(Model::kConfigurationEyebrow));
   file_ = new PathLabel;
   const QString path = QString::fromStdString(model_->filePath());
   file_->setPath(path, path);
-  section.addWidget(new DetailRow(q(Model::kFileLabel), file_));
+  section.addWidget(new DetailRow(qtText(Model::kFileLabel), file_));
 
   const auto recovered = model_->recoveredLine();
   recovered_ = new StatusSentence(Status::failed, QString::fromStdString(recovered.value_or("")), Qt::AlignTop);
@@ -152,7 +151,7 @@ void GeneralPane::buildConfiguration() {
   deleteAll_ = secondary(Model::kDeleteAll, this, [&m] { m.deleteAllBindings(); });
   reset_ = secondary(Model::kResetToDefaults, this, [&m] { m.resetToDefaults(); });
   section.addWidget(buttonRow({deleteAll_, reset_}));
-  section.addWidget(new Hint(q(Model::kReloadHint)));
+  section.addWidget(new Hint(qtText(Model::kReloadHint)));
 }
 
 }  // namespace tavelin::app

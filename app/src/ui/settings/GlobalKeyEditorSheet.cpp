@@ -4,28 +4,25 @@
 
 #include "controllers/settings/GlobalKeyEditor.hpp"
 #include "ui/HouseTextField.hpp"
+#include "ui/QtText.hpp"
 #include "ui/settings/ActionEditor.hpp"
 #include "ui/Rule.hpp"
 #include "ui/settings/LabelledRow.hpp"
 #include "ui/settings/StatusSentence.hpp"
 
 namespace tavelin::app {
-namespace {
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-}  // namespace
-
 GlobalKeyEditorSheet::GlobalKeyEditorSheet(QWidget* parent, std::shared_ptr<GlobalKeyEditor> editor, Dialogs& dialogs,
                                            HotkeyField::Translate translate)
-    : Sheet(parent, kSize, q(editor->title()), q(GlobalKeyEditor::kSave)),
+    : Sheet(parent, kSize, qtText(editor->title()), qtText(GlobalKeyEditor::kSave)),
       editor_(std::move(editor)),
       // The field shares the editor's lifetime: the recorder lives in it.
       hotkey_(new HotkeyField(std::shared_ptr<HotkeyRecorder>(editor_, &editor_->hotkeyField()), std::move(translate))),
-      description_(new HouseTextField(q(GlobalKeyEditor::kDescriptionPrompt))),
+      description_(new HouseTextField(qtText(GlobalKeyEditor::kDescriptionPrompt))),
       action_(new ActionEditor(editor_->state().value().draft, dialogs,
                                [this](const ActionDraft& draft) { editor_->setDraft(draft); })),
       problem_(new StatusSentence) {
-  body().addWidget(new LabelledRow(q(GlobalKeyEditor::kHotkeyLabel), hotkey_, LabelledRow::Alignment::top));
-  body().addWidget(new LabelledRow(q(GlobalKeyEditor::kDescriptionLabel), description_));
+  body().addWidget(new LabelledRow(qtText(GlobalKeyEditor::kHotkeyLabel), hotkey_, LabelledRow::Alignment::top));
+  body().addWidget(new LabelledRow(qtText(GlobalKeyEditor::kDescriptionLabel), description_));
   body().addWidget(new Rule);
   body().addWidget(action_);
   body().addWidget(problem_);

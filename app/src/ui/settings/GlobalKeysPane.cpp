@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "controllers/settings/GlobalKeysPaneModel.hpp"
+#include "ui/QtText.hpp"
 #include "ui/settings/BindingList.hpp"
 #include "ui/settings/BindingToolbar.hpp"
 #include "ui/settings/ConflictsPanel.hpp"
@@ -12,23 +13,19 @@
 #include "ui/settings/GlobalKeyEditorSheet.hpp"
 
 namespace tavelin::app {
-namespace {
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-}  // namespace
-
 GlobalKeysPane::GlobalKeysPane(std::shared_ptr<GlobalKeysPaneModel> model, Dialogs& dialogs,
                              HotkeyField::Translate translate, QWidget* parent)
-    : SettingsPane(q(GlobalKeysPaneModel::kLead), Column{.scrolls = false, .spacing = 12}, parent),
+    : SettingsPane(qtText(GlobalKeysPaneModel::kLead), Column{.scrolls = false, .spacing = 12}, parent),
       model_(std::move(model)),
       dialogs_(dialogs),
       translate_(translate) {
   GlobalKeysPaneModel& m = *model_;
   toolbar_ = new BindingToolbar(
-      {q(GlobalKeysPaneModel::kDelete), q(GlobalKeysPaneModel::kEdit), q(GlobalKeysPaneModel::kAdd)},
+      {qtText(GlobalKeysPaneModel::kDelete), qtText(GlobalKeysPaneModel::kEdit), qtText(GlobalKeysPaneModel::kAdd)},
       {.remove = [&m] { m.remove(); }, .edit = [&m] { m.edit(); }, .add = [&m] { m.add(); }});
   list_ = new BindingList(
       {.row = {.keysWidth = kChordWidth, .boldKeysWhenSelected = false, .summaryMaxWidth = kSummaryMaxWidth},
-       .empty = q(GlobalKeysPaneModel::kEmpty),
+       .empty = qtText(GlobalKeysPaneModel::kEmpty),
        .emptyMaxWidth = kEmptyMaxWidth},
       {.select = [&m](const std::string& id) { m.select(id); },
        .hover = [&m](std::optional<std::string> id) { m.hover(std::move(id)); },

@@ -10,12 +10,11 @@
 #include "controllers/settings/HotkeyRecorder.hpp"
 #include "ui/House.hpp"
 #include "ui/HouseButtonStyles.hpp"
+#include "ui/QtText.hpp"
 #include "ui/settings/ChordBox.hpp"
 
 namespace tavelin::app {
 namespace {
-
-QString q(std::string_view utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 }  // namespace
 
@@ -68,7 +67,7 @@ void HotkeyField::refresh() {
   const HotkeyRecorder::State& state = recorder_->state().value();
   const bool wasRecording = box_->isRecording();
   box_->display(QString::fromStdString(recorder_->chordText()), state.keyCode && state.modifiers, state.recording);
-  button_->setText(q(recorder_->buttonTitle()));
+  button_->setText(qtText(recorder_->buttonTitle()));
   hint_->setText(QString::fromStdString(recorder_->hint()));
   problem_ = state.problem.has_value();
   paintHint();

@@ -12,15 +12,14 @@
 #include "ui/HouseButtonStyles.hpp"
 #include "ui/HouseInk.hpp"
 #include "ui/PathLabel.hpp"
+#include "ui/QtText.hpp"
 #include "ui/StatusLabel.hpp"
 
 namespace tavelin::app {
 namespace {
 
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
 QLabel* dimText(std::string_view text) {
-  auto* label = new QLabel(q(text));
+  auto* label = new QLabel(qtText(text));
   label->setFont(House::system(11));
   label->setWordWrap(true);
   label->setTextFormat(Qt::PlainText);
@@ -43,7 +42,7 @@ class CardFrame final : public QWidget {
 }  // namespace
 
 PermissionsPane::PermissionsPane(Environment environment, QWidget* parent)
-    : SettingsPane(q(PermissionsPaneModel::kLead), Column{.scrolls = true, .spacing = 0}, parent),
+    : SettingsPane(qtText(PermissionsPaneModel::kLead), Column{.scrolls = true, .spacing = 0}, parent),
       model_(environment.permissions, environment.bundle) {
   auto* cardStack = new QVBoxLayout;
   cardStack->setSpacing(10);
@@ -59,7 +58,7 @@ PermissionsPane::PermissionsPane(Environment environment, QWidget* parent)
     auto* titleLine = new QHBoxLayout;
     titleLine->setSpacing(10);
     Card& card = cards_[i];
-    card.title = new QLabel(q(PermissionsPaneModel::title(permission)));
+    card.title = new QLabel(qtText(PermissionsPaneModel::title(permission)));
     card.title->setFont(House::system(13, QFont::DemiBold));
     HouseInk::follow(*card.title, &House::Surface::text);
     card.status = new StatusLabel;
@@ -86,11 +85,11 @@ PermissionsPane::PermissionsPane(Environment environment, QWidget* parent)
   auto* asking = new QVBoxLayout(copyAsking_);
   asking->setContentsMargins(0, 8, 0, 0);
   asking->setSpacing(8);
-  asking->addWidget(new Eyebrow(q(PermissionsPaneModel::kCopyAsking)));
+  asking->addWidget(new Eyebrow(qtText(PermissionsPaneModel::kCopyAsking)));
   running_ = new PathLabel;
-  asking->addWidget(new DetailRow(q(PermissionsPaneModel::kRunning), running_));
+  asking->addWidget(new DetailRow(qtText(PermissionsPaneModel::kRunning), running_));
   alsoInstalled_ = new PathLabel;
-  alsoInstalledRow_ = new DetailRow(q(PermissionsPaneModel::kAlsoInstalled), alsoInstalled_);
+  alsoInstalledRow_ = new DetailRow(qtText(PermissionsPaneModel::kAlsoInstalled), alsoInstalled_);
   asking->addWidget(alsoInstalledRow_);
   twoCopies_ = dimText(PermissionsPaneModel::kTwoCopies);
   asking->addWidget(twoCopies_);
@@ -109,9 +108,9 @@ void PermissionsPane::showEvent(QShowEvent* event) {
 void PermissionsPane::present(const PermissionsPaneModel::State& state) {
   for (std::size_t i = 0; i < cards_.size(); ++i) {
     cards_[i].status->setStatus(state.cards[i].status);
-    cards_[i].button->setText(q(state.cards[i].button));
+    cards_[i].button->setText(qtText(state.cards[i].button));
     // Three buttons read alike; the description says which permission each is for.
-    cards_[i].button->setAccessibleDescription(q(state.cards[i].title));
+    cards_[i].button->setAccessibleDescription(qtText(state.cards[i].title));
   }
   copyAsking_->setVisible(state.copyAsking.has_value());
   if (!state.copyAsking) return;

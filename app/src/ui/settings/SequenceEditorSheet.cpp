@@ -5,6 +5,7 @@
 #include "controllers/settings/SequenceEditor.hpp"
 #include "ui/HouseStyle.hpp"
 #include "ui/HouseTextField.hpp"
+#include "ui/QtText.hpp"
 #include "ui/settings/ActionEditor.hpp"
 #include "ui/Rule.hpp"
 #include "ui/settings/Hint.hpp"
@@ -12,22 +13,18 @@
 #include "ui/settings/StatusSentence.hpp"
 
 namespace tavelin::app {
-namespace {
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-}  // namespace
-
 SequenceEditorSheet::SequenceEditorSheet(QWidget* parent, std::shared_ptr<SequenceEditor> editor, Dialogs& dialogs)
-    : Sheet(parent, kSize, q(editor->title()), q(SequenceEditor::kSave)),
+    : Sheet(parent, kSize, qtText(editor->title()), qtText(SequenceEditor::kSave)),
       editor_(std::move(editor)),
-      keys_(new HouseTextField(q(SequenceEditor::kKeysPrompt))),
-      description_(new HouseTextField(q(SequenceEditor::kDescriptionPrompt))),
+      keys_(new HouseTextField(qtText(SequenceEditor::kKeysPrompt))),
+      description_(new HouseTextField(qtText(SequenceEditor::kDescriptionPrompt))),
       action_(new ActionEditor(editor_->state().value().draft, dialogs,
                                [this](const ActionDraft& draft) { editor_->setDraft(draft); })),
       problem_(new StatusSentence) {
   keys_->setFixedWidth(kKeysWidth + 2 * HouseStyle::kRingRoom);
-  body().addWidget(new LabelledRow(q(SequenceEditor::kKeysLabel), keys_));
-  body().addWidget(new Hint(q(SequenceEditor::kKeysHint)));
-  body().addWidget(new LabelledRow(q(SequenceEditor::kDescriptionLabel), description_));
+  body().addWidget(new LabelledRow(qtText(SequenceEditor::kKeysLabel), keys_));
+  body().addWidget(new Hint(qtText(SequenceEditor::kKeysHint)));
+  body().addWidget(new LabelledRow(qtText(SequenceEditor::kDescriptionLabel), description_));
   body().addWidget(new Rule);
   body().addWidget(action_);
   body().addWidget(problem_);

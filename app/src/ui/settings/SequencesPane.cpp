@@ -5,28 +5,25 @@
 #include <QVBoxLayout>
 
 #include "controllers/settings/SequencesPaneModel.hpp"
+#include "ui/QtText.hpp"
 #include "ui/settings/BindingList.hpp"
 #include "ui/settings/BindingToolbar.hpp"
 #include "ui/settings/PaneStatusLine.hpp"
 #include "ui/settings/SequenceEditorSheet.hpp"
 
 namespace tavelin::app {
-namespace {
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-}  // namespace
-
 SequencesPane::SequencesPane(std::shared_ptr<SequencesPaneModel> model, Dialogs& dialogs,
                              HotkeyField::Translate translate, QWidget* parent)
-    : SettingsPane(q(SequencesPaneModel::kLead), Column{.scrolls = false, .spacing = 12}, parent),
+    : SettingsPane(qtText(SequencesPaneModel::kLead), Column{.scrolls = false, .spacing = 12}, parent),
       model_(std::move(model)),
       dialogs_(dialogs) {
   SequencesPaneModel& m = *model_;
   toolbar_ = new BindingToolbar(
-      {q(SequencesPaneModel::kDelete), q(SequencesPaneModel::kEdit), q(SequencesPaneModel::kAdd)},
+      {qtText(SequencesPaneModel::kDelete), qtText(SequencesPaneModel::kEdit), qtText(SequencesPaneModel::kAdd)},
       {.remove = [&m] { m.remove(); }, .edit = [&m] { m.edit(); }, .add = [&m] { m.add(); }});
   list_ = new BindingList(
       {.row = {.keysWidth = kKeysWidth, .boldKeysWhenSelected = true, .summaryMaxWidth = kSummaryMaxWidth},
-       .empty = q(SequencesPaneModel::kEmpty)},
+       .empty = qtText(SequencesPaneModel::kEmpty)},
       {.select = [&m](const std::string& id) { m.select(id); },
        .hover = [&m](std::optional<std::string> id) { m.hover(std::move(id)); },
        .open = [&m](const std::string& id) { m.open(id); },

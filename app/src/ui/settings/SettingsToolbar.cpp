@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ui/House.hpp"
+#include "ui/QtText.hpp"
 #include "ui/settings/SettingsSymbol.hpp"
 
 namespace tavelin::app {
@@ -30,7 +31,7 @@ SettingsToolbar::SettingsToolbar(QWidget* parent) : QTabBar(parent) {
   setFont(labelFont());
   for (const SettingsTab tab : allSettingsTabs) {
     const std::string_view text = settingsTabLabel(tab);
-    const QString label = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    const QString label = qtText(text);
     const int index = addTab(label);
     setAccessibleTabName(index, label);
   }

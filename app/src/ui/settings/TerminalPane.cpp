@@ -8,14 +8,13 @@
 #include "ui/House.hpp"
 #include "ui/HouseButtonStyles.hpp"
 #include "ui/HouseInk.hpp"
+#include "ui/QtText.hpp"
 #include "ui/settings/PaneStatusLine.hpp"
 #include "ui/settings/TerminalList.hpp"
 #include "ui/settings/TerminalRow.hpp"
 
 namespace tavelin::app {
 namespace {
-
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 bool sameTerminals(const std::vector<TerminalRow*>& rows, const std::vector<TerminalPaneModel::Row>& next) {
   if (rows.size() != next.size()) return false;
@@ -28,7 +27,7 @@ bool sameTerminals(const std::vector<TerminalRow*>& rows, const std::vector<Term
 }  // namespace
 
 TerminalPane::TerminalPane(Environment environment, QWidget* parent)
-    : SettingsPane(q(TerminalPaneModel::kLead), Column{.scrolls = true, .spacing = 12}, parent),
+    : SettingsPane(qtText(TerminalPaneModel::kLead), Column{.scrolls = true, .spacing = 12}, parent),
       icon_(std::move(environment.icon)),
       model_(TerminalPaneModel::make(std::move(environment.model))) {
   // The list's ring needs room beyond the card, taken from the side margins;
@@ -40,8 +39,8 @@ TerminalPane::TerminalPane(Environment environment, QWidget* parent)
                             .drop = [this](const std::vector<std::string>& items) { return model_->drop(items); }});
   column().addWidget(list_);
 
-  browse_ = new QPushButton(q(TerminalPaneModel::kBrowse));
-  test_ = new QPushButton(q(TerminalPaneModel::kSendTest));
+  browse_ = new QPushButton(qtText(TerminalPaneModel::kBrowse));
+  test_ = new QPushButton(qtText(TerminalPaneModel::kSendTest));
   auto* buttons = new QHBoxLayout;
   buttons->setContentsMargins(ring, 0, ring, 0);
   buttons->setSpacing(8);
@@ -54,7 +53,7 @@ TerminalPane::TerminalPane(Environment environment, QWidget* parent)
   QObject::connect(browse_, &QPushButton::clicked, this, [this] { model_->browse(); });
   QObject::connect(test_, &QPushButton::clicked, this, [this] { model_->sendTest(); });
 
-  auto* hint = new QLabel(q(TerminalPaneModel::kHint));
+  auto* hint = new QLabel(qtText(TerminalPaneModel::kHint));
   hint->setFont(House::system(11));
   hint->setWordWrap(true);
   hint->setTextFormat(Qt::PlainText);
@@ -106,7 +105,7 @@ void TerminalPane::present(const TerminalPaneModel::State& state) {
     list_->raiseEdge();
   }
   list_->setTargeted(state.dropTargeted);
-  test_->setText(q(model_->testButtonTitle()));
+  test_->setText(qtText(model_->testButtonTitle()));
   test_->setEnabled(model_->testButtonEnabled());
 }
 

@@ -15,11 +15,10 @@
 #include "ui/HouseButtonStyles.hpp"
 #include "ui/HouseInk.hpp"
 #include "ui/HouseRow.hpp"
+#include "ui/QtText.hpp"
 
 namespace tavelin::app {
 namespace {
-
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // The list (the parent's contents rect) is a rounded card; its rows draw
 // inside that shape.
@@ -107,8 +106,8 @@ TerminalRow::TerminalRow(const TerminalPaneModel::Row& row, const QIcon& icon, A
       actions_(std::move(actions)),
       name_(new QLabel),
       bundleId_(new MiddleElidedLabel),
-      makeDefault_(new QPushButton(q(TerminalPaneModel::kMakeDefault))),
-      remove_(new QPushButton(q(TerminalPaneModel::kRemove))),
+      makeDefault_(new QPushButton(qtText(TerminalPaneModel::kMakeDefault))),
+      remove_(new QPushButton(qtText(TerminalPaneModel::kRemove))),
       tag_(new QLabel),
       note_(new QLabel) {
   static const bool installed = [] {
@@ -182,24 +181,24 @@ void TerminalRow::setRow(const TerminalPaneModel::Row& row) {
 QMenu* TerminalRow::contextMenu() {
   auto* menu = new QMenu(this);
   if (row_.offersMakeDefault) {
-    menu->addAction(q(TerminalPaneModel::kMakeDefault), menu, actions_.makeDefault);
+    menu->addAction(qtText(TerminalPaneModel::kMakeDefault), menu, actions_.makeDefault);
   }
   if (row_.offersRemove) {
-    menu->addAction(q(TerminalPaneModel::kRemoveFromList), menu, actions_.remove);
+    menu->addAction(qtText(TerminalPaneModel::kRemoveFromList), menu, actions_.remove);
   }
   return menu;
 }
 
 QStringList TerminalRow::actionNames() const {
   QStringList names{QAccessibleActionInterface::pressAction()};
-  if (row_.offersMakeDefault) names << q(TerminalPaneModel::kMakeDefault);
-  if (row_.offersRemove) names << q(TerminalPaneModel::kRemove);
+  if (row_.offersMakeDefault) names << qtText(TerminalPaneModel::kMakeDefault);
+  if (row_.offersRemove) names << qtText(TerminalPaneModel::kRemove);
   return names;
 }
 
 void TerminalRow::doAction(const QString& name) {
   if (detached_ || !actionNames().contains(name)) return;
-  if (name == q(TerminalPaneModel::kRemove)) {
+  if (name == qtText(TerminalPaneModel::kRemove)) {
     actions_.remove();
   } else {
     actions_.makeDefault();
