@@ -778,5 +778,10 @@ soak() {
 }
 edits_others() { echo $(($1 % 4 + 1)); }
 
+# Scenarios grouped by topic live beside this file and use its helpers.
+for topic in "$(dirname "$0")"/scenarios/*.sh; do
+  [[ -f $topic ]] && source "$topic"
+done
+
 "$scenario"
 echo "e2e $scenario: passed"
