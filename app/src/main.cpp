@@ -53,6 +53,7 @@
 #include "platform/linux/x11/X11PermissionProbe.hpp"
 #include "platform/linux/x11/X11Screens.hpp"
 #include "platform/linux/x11/X11Workspace.hpp"
+#include "platform/linux/x11/XcbGrabWatchdog.hpp"
 #include "platform/linux/x11/XcbHotkeyService.hpp"
 #include "platform/linux/x11/XcbKeyboardGrab.hpp"
 #include "runtime/ConfigCheck.hpp"
@@ -71,6 +72,7 @@ using namespace tavelin;
 using namespace tavelin::app;
 
 int main(int argc, char** argv) {
+  TerminationSignals::surviveBrokenPipes();
   LinuxBundle bundle;
   // The command line first: --help, --version and --check need no display
   // and never reach a running copy.
@@ -146,6 +148,9 @@ int main(int argc, char** argv) {
   XcbKeyboardGrab keyboardGrab(connection, display->root, [&keys](std::uint32_t keycode, std::uint32_t state) {
     return keys.translate(keycode, state);
   });
+  // A chord freezes the keyboard and the typing window holds it: a stalled
+  // main thread must not keep it from every other application.
+  XcbGrabWatchdog watchdog(connection, main, [](const std::string& sentence) { Log::warn(sentence); });
   XcbEventFeed feed;
   // A chord's own keys are the hot keys'; the held keyboard takes the rest.
   feed.add([&hotkeyService, &keyboardGrab](const xcb_generic_event_t* event) {
@@ -259,6 +264,7 @@ int main(int argc, char** argv) {
   });
 
   instance.onReopen([&delegate] { delegate.applicationShouldHandleReopen(); });
+  instance.onWarning([](const std::string& sentence) { Log::warn(sentence); });
   TerminationSignals signals([] { QCoreApplication::quit(); });
   // Qt ends the process at once when the X server goes away: say so, and
   // end the run as a quit would.
@@ -282,7 +288,7 @@ int main(int argc, char** argv) {
     } else if (instance.problem()) {
       Log::warn("A second copy will not reach this one: " + *instance.problem() + ".");
     }
-    if (!signals.installed()) Log::warn("SIGTERM, SIGINT and SIGHUP will end Tavelin without its stop line.");
+    if (!signals.installed()) Log::warn("SIGTERM, SIGINT, SIGHUP and the like will end Tavelin without its stop line, and a closed output may end it at once.");
   });
 
   const int status = QApplication::exec();

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/linux/qt/SingleInstance.hpp"
 #include "temp_dir.hpp"
@@ -200,6 +201,38 @@ TEST_F(SingleInstanceTest, AFolderOfSomeoneElsesIsNotTrusted) {
   EXPECT_EQ(copy.claim(kShortPatience), Role::alone);
   ASSERT_TRUE(copy.problem());
   EXPECT_NE(copy.problem()->find("is not a folder of this user's"), std::string::npos) << *copy.problem();
+}
+
+// A folder cleaner removes the lock file, then the socket, under the running
+// copy: a second start still hands over to it, and the running copy takes
+// both back and says so.
+TEST_F(SingleInstanceTest, FilesRemovedUnderTheRunningCopyAreNoWayInForASecond) {
+  SingleInstance first(folder, key);
+  int reopened = 0;
+  std::vector<std::string> warnings;
+  first.onReopen([&] { ++reopened; });
+  first.onWarning([&](const std::string& sentence) { warnings.push_back(sentence); });
+  ASSERT_EQ(first.claim(), Role::primary);
+
+  ASSERT_EQ(::unlink(first.lockPath().toLocal8Bit().constData()), 0);
+  EXPECT_EQ(claimFromAnotherCopy(folder, key), Role::secondary);
+  EXPECT_EQ(reopened, 1);
+  EXPECT_FALSE(QFile::exists(first.lockPath())) << "the second copy's passing lock is gone with it";
+
+  first.recheck();
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("was removed; took it again"), std::string::npos) << warnings[0];
+  EXPECT_TRUE(QFile::exists(first.lockPath()));
+
+  ASSERT_EQ(::unlink(first.socketPath().toLocal8Bit().constData()), 0);
+  first.recheck();
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_NE(warnings[1].find("was removed; listening there again"), std::string::npos) << warnings[1];
+  EXPECT_EQ(claimFromAnotherCopy(folder, key), Role::secondary);
+  EXPECT_EQ(reopened, 2);
+
+  first.recheck();
+  EXPECT_EQ(warnings.size(), 2u) << "nothing to say while all is in place";
 }
 
 }  // namespace

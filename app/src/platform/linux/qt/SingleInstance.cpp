@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 namespace tavelin::app {
 namespace {
@@ -25,6 +26,9 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kConnectWait = std::chrono::milliseconds(1000);
 constexpr auto kAnswerWait = std::chrono::milliseconds(3000);
 constexpr auto kRetryPause = std::chrono::milliseconds(100);
+// How often the running copy looks whether its lock file and socket are
+// still there; folder cleaners remove files by age, not often.
+constexpr auto kRecheckEvery = std::chrono::seconds(5);
 
 int millisecondsLeft(Clock::time_point deadline, std::chrono::milliseconds cap) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
@@ -33,15 +37,15 @@ int millisecondsLeft(Clock::time_point deadline, std::chrono::milliseconds cap) 
 
 std::string said(int error) { return std::strerror(error); }
 
-// A line that never ends is not a request.
-constexpr std::size_t kLongestRequest = 256;
+constexpr std::size_t kLongestAnswer = RequestListener::kLongestRequest;
 
-std::optional<sockaddr_un> addressOf(const QByteArray& path) {
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  if (path.isEmpty() || static_cast<std::size_t>(path.size()) >= sizeof address.sun_path) return std::nullopt;
-  std::memcpy(address.sun_path, path.constData(), static_cast<std::size_t>(path.size()));
-  return address;
+// Whether `fd` is the file now at `path`: a folder cleaner may have removed
+// it, and a new one may stand there.
+bool sameFile(int fd, const QByteArray& path) {
+  struct stat opened {};
+  struct stat named {};
+  return ::fstat(fd, &opened) == 0 && ::lstat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev &&
+         opened.st_ino == named.st_ino;
 }
 
 // Waits for `events` on `fd` until `deadline`, at most `cap` at a time.
@@ -56,17 +60,16 @@ bool waitFor(int fd, short events, Clock::time_point deadline, std::chrono::mill
 
 }  // namespace
 
-// One copy asking this one: what it sent so far.
-struct SingleInstance::Connection {
-  int fd = -1;
-  std::unique_ptr<QSocketNotifier> readable;
-  std::string pending;
-};
-
-SingleInstance::SingleInstance(QString folder, QString key) : folder_(std::move(folder)), key_(std::move(key)) {}
+SingleInstance::SingleInstance(QString folder, QString key)
+    : folder_(std::move(folder)), key_(std::move(key)), listener_([this](std::string_view line) {
+        return answer(line);
+      }) {
+  recheck_.setInterval(kRecheckEvery);
+  connect(&recheck_, &QTimer::timeout, this, [this] { recheck(); });
+}
 
 SingleInstance::~SingleInstance() {
-  stopListening();
+  listener_.stop();
   if (lockFd_ >= 0) ::close(lockFd_);
 }
 
@@ -132,15 +135,13 @@ SingleInstance::Lock SingleInstance::tryLock() {
     }
     // A copy that was letting go removed the file between our open and our
     // lock: this lock is on a file nobody else will look at. Start over.
-    struct stat opened {};
-    struct stat named {};
-    if (::fstat(fd, &opened) == 0 && ::stat(path.constData(), &named) == 0 && opened.st_dev == named.st_dev &&
-        opened.st_ino == named.st_ino) {
+    if (sameFile(fd, path)) {
       const std::string pid = std::to_string(static_cast<long>(::getpid())) + "\n";
       // Only for telling the user which copy runs; the lock is what counts.
       if (::ftruncate(fd, 0) == 0) {
         [[maybe_unused]] const ssize_t wrote = ::pwrite(fd, pid.data(), pid.size(), 0);
       }
+      if (lockFd_ >= 0) ::close(lockFd_);
       lockFd_ = fd;
       return Lock::taken;
     }
@@ -163,20 +164,25 @@ void SingleInstance::readHolder() {
   if (end != text && pid > 0) holder_ = pid;
 }
 
-bool SingleInstance::askRunningCopy(Clock::time_point deadline) {
-  const auto address = addressOf(socketPath().toLocal8Bit());
-  if (!address) return false;
+SingleInstance::Reply SingleInstance::askRunningCopy(Clock::time_point deadline) {
+  const auto address = RequestListener::addressOf(socketPath().toLocal8Bit());
+  if (!address) return Reply::nobody;
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd < 0) return false;
+  if (fd < 0) return Reply::nobody;
+  // Once connected, someone listens: a copy that is alive, whether or not it
+  // answers.
+  bool connected = false;
   const auto answered = [&] {
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
       // A full queue of connections: the running copy is busy, wait for room.
       if (errno != EAGAIN && errno != EINPROGRESS) return false;
+      connected = true;
       if (!waitFor(fd, POLLOUT, deadline, kConnectWait)) return false;
       int error = 0;
       socklen_t length = sizeof error;
       if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) return false;
     }
+    connected = true;
     const std::string_view request = kReopenRequest;
     for (std::size_t sent = 0; sent < request.size();) {
       const ssize_t wrote = ::send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
@@ -191,7 +197,7 @@ bool SingleInstance::askRunningCopy(Clock::time_point deadline) {
     // The answer says the running copy took the request, not merely that a
     // socket was there.
     std::string answer;
-    while (answer.find('\n') == std::string::npos && answer.size() < kLongestRequest) {
+    while (answer.find('\n') == std::string::npos && answer.size() < kLongestAnswer) {
       if (!waitFor(fd, POLLIN, deadline, kAnswerWait)) return false;
       char buffer[64];
       const ssize_t got = ::recv(fd, buffer, sizeof buffer, 0);
@@ -205,40 +211,25 @@ bool SingleInstance::askRunningCopy(Clock::time_point deadline) {
     return answer.substr(0, answer.find('\n') + 1) == kReopenAnswer;
   }();
   ::close(fd);
-  return answered;
+  if (answered) return Reply::answered;
+  return connected ? Reply::silent : Reply::nobody;
 }
 
 bool SingleInstance::listen() {
   const QByteArray path = socketPath().toLocal8Bit();
-  const auto address = addressOf(path);
-  if (!address) {
-    problem_ = "cannot listen on " + path.toStdString() + ": the path is too long for a socket";
+  if (const auto failed = listener_.listen(path)) {
+    problem_ = "cannot listen on " + path.toStdString() + ": " + *failed;
     return false;
   }
-  // Whatever socket is there was left by a copy that has died.
-  ::unlink(path.constData());
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  // The folder is the user's alone; the socket is too, should it ever move.
-  if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
-      ::chmod(path.constData(), 0600) != 0 || ::listen(fd, 8) != 0) {
-    problem_ = "cannot listen on " + path.toStdString() + ": " + said(errno);
-    if (fd >= 0) ::close(fd);
-    return false;
-  }
-  listenFd_ = fd;
-  listening_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-  connect(listening_.get(), &QSocketNotifier::activated, this, [this] { acceptConnections(); });
   return true;
 }
 
-void SingleInstance::stopListening() {
-  for (const auto& connection : connections_) ::close(connection->fd);
-  connections_.clear();
-  listening_.reset();
-  if (listenFd_ < 0) return;
-  ::close(listenFd_);
-  listenFd_ = -1;
-  ::unlink(socketPath().toLocal8Bit().constData());
+SingleInstance::Reply SingleInstance::awaitAnswer(Clock::time_point deadline) {
+  for (;;) {
+    const Reply reply = askRunningCopy(deadline);
+    if (reply != Reply::silent || Clock::now() >= deadline) return reply;
+    std::this_thread::sleep_for(kRetryPause);
+  }
 }
 
 SingleInstance::Role SingleInstance::claim(std::chrono::milliseconds patience) {
@@ -250,10 +241,22 @@ SingleInstance::Role SingleInstance::claim(std::chrono::milliseconds patience) {
     switch (tryLock()) {
       case Lock::failed: return Role::alone;
       case Lock::taken:
-        listen();
-        return Role::primary;
+        // The lock file may have been removed under a copy that still runs
+        // and listens: that copy is the one, whatever the lock says.
+        switch (awaitAnswer(deadline)) {
+          case Reply::nobody:
+            listen();
+            recheck_.start();
+            return Role::primary;
+          case Reply::answered: letLockGo(); return Role::secondary;
+          case Reply::silent:
+            letLockGo();
+            holder_.reset();
+            return Role::unanswered;
+        }
+        break;
       case Lock::held:
-        if (askRunningCopy(deadline)) return Role::secondary;
+        if (askRunningCopy(deadline) == Reply::answered) return Role::secondary;
         break;
     }
     if (Clock::now() >= deadline) {
@@ -264,65 +267,57 @@ SingleInstance::Role SingleInstance::claim(std::chrono::milliseconds patience) {
   }
 }
 
-void SingleInstance::release() {
-  stopListening();
+void SingleInstance::recheck() {
   if (lockFd_ < 0) return;
-  // Removed while still locked, so a copy waiting on this file sees it go.
-  ::unlink(lockPath().toLocal8Bit().constData());
+  const QByteArray lock = lockPath().toLocal8Bit();
+  if (!sameFile(lockFd_, lock)) {
+    switch (tryLock()) {
+      case Lock::taken:
+        lockTakenByOther_ = false;
+        warn("The lock file " + lock.toStdString() + " was removed; took it again.");
+        break;
+      case Lock::held:
+        if (!std::exchange(lockTakenByOther_, true)) {
+          warn("Another copy holds the lock file " + lock.toStdString() + " now; it may run beside this one.");
+        }
+        return;  // the socket is that copy's now
+      case Lock::failed: warn(problem_.value_or("cannot take the lock again")); return;
+    }
+  }
+  if (!listener_.stillAtPath()) {
+    const std::string socket = socketPath().toLocal8Bit().toStdString();
+    if (listen()) {
+      warn("The socket " + socket + " was removed; listening there again.");
+    } else {
+      warn(problem_.value_or("cannot listen on " + socket));
+    }
+  }
+}
+
+void SingleInstance::warn(const std::string& sentence) {
+  if (onWarning_) onWarning_(sentence);
+}
+
+std::optional<std::string> SingleInstance::answer(std::string_view line) {
+  if (line != kReopenRequest) return std::nullopt;  // not ours to understand
+  if (onReopen_) onReopen_();
+  return std::string(kReopenAnswer);
+}
+
+// Removed while still locked, so a copy waiting on this file sees it go; but
+// only while it is ours, not a lock another copy took after ours was removed.
+void SingleInstance::letLockGo() {
+  if (lockFd_ < 0) return;
+  const QByteArray path = lockPath().toLocal8Bit();
+  if (sameFile(lockFd_, path)) ::unlink(path.constData());
   ::close(lockFd_);
   lockFd_ = -1;
 }
 
-void SingleInstance::acceptConnections() {
-  for (;;) {
-    const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-    if (fd < 0) {
-      if (errno == EINTR) continue;
-      return;  // none left, or one that gave up before we took it
-    }
-    auto connection = std::make_unique<Connection>();
-    connection->fd = fd;
-    connection->readable = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-    Connection* raw = connection.get();
-    connect(raw->readable.get(), &QSocketNotifier::activated, this, [this, raw] { readRequests(*raw); });
-    connections_.push_back(std::move(connection));
-    readRequests(*raw);
-  }
-}
-
-void SingleInstance::readRequests(Connection& connection) {
-  char buffer[256];
-  for (;;) {
-    const ssize_t got = ::recv(connection.fd, buffer, sizeof buffer, 0);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      // Nothing more for now, or the other copy is done.
-      if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) drop(connection);
-      return;
-    }
-    connection.pending.append(buffer, static_cast<std::size_t>(got));
-    for (std::size_t end; (end = connection.pending.find('\n')) != std::string::npos;) {
-      const bool reopen = std::string_view(connection.pending).substr(0, end + 1) == kReopenRequest;
-      connection.pending.erase(0, end + 1);
-      if (!reopen) continue;  // not ours to understand
-      const int fd = connection.fd;
-      if (onReopen_) onReopen_();
-      // The handler may have let the guard go, connections and all.
-      if (std::ranges::none_of(connections_, [&](const auto& open) { return open.get() == &connection; })) return;
-      const std::string_view answer = kReopenAnswer;
-      [[maybe_unused]] const ssize_t wrote = ::send(fd, answer.data(), answer.size(), MSG_NOSIGNAL);
-    }
-    if (connection.pending.size() > kLongestRequest) {
-      drop(connection);
-      return;
-    }
-  }
-}
-
-// Its notifier may be the one being handled: Qt allows deleting it there.
-void SingleInstance::drop(Connection& connection) {
-  ::close(connection.fd);
-  std::erase_if(connections_, [&](const auto& open) { return open.get() == &connection; });
+void SingleInstance::release() {
+  recheck_.stop();
+  listener_.stop();
+  letLockGo();
 }
 
 }  // namespace tavelin::app

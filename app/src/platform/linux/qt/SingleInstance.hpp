@@ -1,14 +1,15 @@
 #pragma once
 
 #include <QObject>
-#include <QSocketNotifier>
 #include <QString>
+#include <QTimer>
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
+
+#include "platform/linux/qt/RequestListener.hpp"
 
 namespace tavelin::app {
 
@@ -16,7 +17,10 @@ namespace tavelin::app {
 // copy runs: the kernel holds it exactly as long as that copy lives, frozen
 // or not, so a live copy is never replaced and a dead one always is. The
 // running copy listens on a socket beside the lock; a copy started while it
-// runs asks it to reopen (show its settings) and leaves.
+// runs asks it to reopen (show its settings) and leaves. A lock file removed
+// under the running copy (folder cleaners do that) is no way in for a second
+// one: a copy that gets a lock still asks the socket first, and the running
+// copy takes its lock and socket again when it finds them gone.
 class SingleInstance final : public QObject {
  public:
   enum class Role {
@@ -59,34 +63,44 @@ class SingleInstance final : public QObject {
 
   // Runs on the main thread for each reopen request from another copy.
   void onReopen(std::function<void()> handler) { onReopen_ = std::move(handler); }
+  // Runs on the main thread with a sentence for the log when the lock file
+  // or the socket went missing under the running copy.
+  void onWarning(std::function<void(const std::string&)> handler) { onWarning_ = std::move(handler); }
+
+  // Takes the lock file and the socket again if they went missing; the
+  // running copy does so every few seconds.
+  void recheck();
+  const RequestListener& listener() const { return listener_; }
 
   static constexpr const char* kReopenRequest = "reopen\n";
   static constexpr const char* kReopenAnswer = "ok\n";
 
  private:
   enum class Lock { taken, held, failed };
+  // What the socket said: the running copy took the request; someone
+  // listens but did not answer in time; nobody listens.
+  enum class Reply { answered, silent, nobody };
   bool prepareFolder();
   Lock tryLock();
   void readHolder();
-  bool askRunningCopy(std::chrono::steady_clock::time_point deadline);
+  Reply askRunningCopy(std::chrono::steady_clock::time_point deadline);
+  Reply awaitAnswer(std::chrono::steady_clock::time_point deadline);
   bool listen();
-  void stopListening();
-  void acceptConnections();
-  struct Connection;
-  void readRequests(Connection& connection);
-  void drop(Connection& connection);
+  void letLockGo();
+  std::optional<std::string> answer(std::string_view line);
+  void warn(const std::string& sentence);
 
   QString folder_;
   QString key_;
   int lockFd_ = -1;
-  // The socket other copies reach this one on: a plain Unix socket, watched
-  // by the event loop.
-  int listenFd_ = -1;
-  std::unique_ptr<QSocketNotifier> listening_;
-  std::vector<std::unique_ptr<Connection>> connections_;
+  // The socket other copies reach this one on.
+  RequestListener listener_;
+  QTimer recheck_;
+  bool lockTakenByOther_ = false;
   std::optional<std::string> problem_;
   std::optional<long> holder_;
   std::function<void()> onReopen_;
+  std::function<void(const std::string&)> onWarning_;
 };
 
 }  // namespace tavelin::app

@@ -12,9 +12,10 @@ namespace {
 
 int pipeFds[2] = {-1, -1};
 
-// SIGHUP comes when the terminal that started Tavelin is closed: an ordinary
-// end of the run like the other two, not a reason to leave the socket behind.
-constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+// Every signal whose default would end the process without a word, and that
+// someone may well send on purpose or by accident: all of them end the run
+// in order. SIGHUP comes when the terminal that started Tavelin is closed.
+constexpr int kQuitSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
 
 void onTerminationSignal(int signal) {
   const int saved = errno;
@@ -24,16 +25,29 @@ void onTerminationSignal(int signal) {
   errno = saved;
 }
 
+// A reader that went away (the end of `tavelin 2>&1 | head`, a restarted
+// journal) makes the write fail with EPIPE instead. Caught rather than
+// ignored: an ignored signal would stay ignored in every program we start,
+// a caught one is back to its default there.
+void onBrokenPipe(int) {}
+
+bool install(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  return ::sigaction(signal, &action, nullptr) == 0;
+}
+
 }  // namespace
+
+bool TerminationSignals::surviveBrokenPipes() { return install(SIGPIPE, onBrokenPipe); }
 
 TerminationSignals::TerminationSignals(std::function<void()> quit) : quit_(std::move(quit)) {
   if (pipeFds[0] < 0 && ::pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) return;
-  struct sigaction action {};
-  action.sa_handler = onTerminationSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  for (const int signal : kSignals) {
-    if (::sigaction(signal, &action, nullptr) != 0) return;
+  if (!surviveBrokenPipes()) return;
+  for (const int signal : kQuitSignals) {
+    if (!install(signal, onTerminationSignal)) return;
   }
 
   notifier_ = std::make_unique<QSocketNotifier>(pipeFds[0], QSocketNotifier::Read);
@@ -46,11 +60,9 @@ TerminationSignals::TerminationSignals(std::function<void()> quit) : quit_(std::
 }
 
 TerminationSignals::~TerminationSignals() {
-  // Back to the default: a signal after this ends the process at once.
-  struct sigaction action {};
-  action.sa_handler = SIG_DFL;
-  sigemptyset(&action.sa_mask);
-  for (const int signal : kSignals) ::sigaction(signal, &action, nullptr);
+  // Back to the default: a signal after this ends the process at once. A
+  // broken pipe stays harmless to the end.
+  for (const int signal : kQuitSignals) install(signal, SIG_DFL);
 }
 
 }  // namespace tavelin::app

@@ -1,8 +1,10 @@
 #include "platform/linux/x11/XcbKeyboardGrab.hpp"
 
-#include <cstdlib>
+#include <chrono>
 #include <string>
 #include <utility>
+
+#include "platform/linux/x11/XcbReplyWait.hpp"
 
 namespace tavelin::app {
 
@@ -18,12 +20,16 @@ std::optional<std::string> XcbKeyboardGrab::grab(Handler presses) {
   }
   // Owner events: a press meant for one of our windows (the typing window,
   // once it has the focus) goes there as usual; the rest come to the root.
-  auto* reply = xcb_grab_keyboard_reply(
-      connection_,
-      xcb_grab_keyboard(connection_, 1, root_, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC), nullptr);
-  if (reply == nullptr) return "The X server did not answer the request for the keyboard.";
+  const auto cookie =
+      xcb_grab_keyboard(connection_, 1, root_, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+  const auto reply = awaitReply<xcb_grab_keyboard_reply_t>(connection_, cookie.sequence, std::chrono::seconds(1));
+  if (!reply) {
+    // The grab may still come through after we stopped waiting for it.
+    xcb_ungrab_keyboard(connection_, XCB_CURRENT_TIME);
+    xcb_flush(connection_);
+    return "The X server did not answer the request for the keyboard.";
+  }
   const std::uint8_t status = reply->status;
-  std::free(reply);
   switch (status) {
     case XCB_GRAB_STATUS_SUCCESS:
       held_ = true;
