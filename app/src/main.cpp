@@ -149,8 +149,9 @@ int main(int argc, char** argv) {
     return keys.translate(keycode, state);
   });
   // A chord freezes the keyboard and the typing window holds it: a stalled
-  // main thread must not keep it from every other application.
-  XcbGrabWatchdog watchdog(connection, main, [](const std::string& sentence) { Log::warn(sentence); });
+  // main thread must not keep it from every other application. It watches
+  // once start-up is done, which is no stall however long it takes.
+  std::optional<XcbGrabWatchdog> watchdog;
   XcbEventFeed feed;
   // A chord's own keys are the hot keys'; the held keyboard takes the rest.
   feed.add([&hotkeyService, &keyboardGrab](const xcb_generic_event_t* event) {
@@ -282,6 +283,7 @@ int main(int argc, char** argv) {
   QTimer::singleShot(0, &application, [&] {
     delegate.applicationDidFinishLaunching();
     tray.show();
+    watchdog.emplace(connection, main, [](const std::string& sentence) { Log::warn(sentence); });
     if (role == SingleInstance::Role::alone) {
       Log::warn("No single-instance lock (" + instance.problem().value_or("") +
                 "); a second copy could start beside this one.");

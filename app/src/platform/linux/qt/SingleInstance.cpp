@@ -169,20 +169,20 @@ SingleInstance::Reply SingleInstance::askRunningCopy(Clock::time_point deadline)
   if (!address) return Reply::nobody;
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return Reply::nobody;
-  // Once connected, someone listens: a copy that is alive, whether or not it
-  // answers.
-  bool connected = false;
+  // A full queue or a connection both say someone listens: a copy that is
+  // alive, whether or not it answers.
+  bool listening = false;
   const auto answered = [&] {
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
       // A full queue of connections: the running copy is busy, wait for room.
       if (errno != EAGAIN && errno != EINPROGRESS) return false;
-      connected = true;
+      listening = true;
       if (!waitFor(fd, POLLOUT, deadline, kConnectWait)) return false;
       int error = 0;
       socklen_t length = sizeof error;
       if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) return false;
     }
-    connected = true;
+    listening = true;
     const std::string_view request = kReopenRequest;
     for (std::size_t sent = 0; sent < request.size();) {
       const ssize_t wrote = ::send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
@@ -212,7 +212,7 @@ SingleInstance::Reply SingleInstance::askRunningCopy(Clock::time_point deadline)
   }();
   ::close(fd);
   if (answered) return Reply::answered;
-  return connected ? Reply::silent : Reply::nobody;
+  return listening ? Reply::silent : Reply::nobody;
 }
 
 bool SingleInstance::listen() {
