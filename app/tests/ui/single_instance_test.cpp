@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <atomic>
 #include <cstdlib>
@@ -233,6 +234,23 @@ TEST_F(SingleInstanceTest, FilesRemovedUnderTheRunningCopyAreNoWayInForASecond) 
 
   first.recheck();
   EXPECT_EQ(warnings.size(), 2u) << "nothing to say while all is in place";
+
+  // The whole folder goes: made again, with the lock and the socket.
+  ASSERT_TRUE(QDir(folder).removeRecursively());
+  first.recheck();
+  EXPECT_EQ(warnings.size(), 4u);
+  EXPECT_EQ(claimFromAnotherCopy(folder, key), Role::secondary);
+
+  // Someone else locks a new file in its place: said once, however long it
+  // lasts.
+  ASSERT_EQ(::unlink(first.lockPath().toLocal8Bit().constData()), 0);
+  const int rival = ::open(first.lockPath().toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_EQ(::flock(rival, LOCK_EX | LOCK_NB), 0);
+  first.recheck();
+  first.recheck();
+  ::close(rival);
+  ASSERT_EQ(warnings.size(), 5u);
+  EXPECT_NE(warnings[4].find("Another copy holds the lock file"), std::string::npos) << warnings[4];
 }
 
 }  // namespace

@@ -269,29 +269,29 @@ SingleInstance::Role SingleInstance::claim(std::chrono::milliseconds patience) {
 
 void SingleInstance::recheck() {
   if (lockFd_ < 0) return;
-  const QByteArray lock = lockPath().toLocal8Bit();
-  if (!sameFile(lockFd_, lock)) {
-    switch (tryLock()) {
-      case Lock::taken:
-        lockTakenByOther_ = false;
-        warn("The lock file " + lock.toStdString() + " was removed; took it again.");
-        break;
-      case Lock::held:
-        if (!std::exchange(lockTakenByOther_, true)) {
-          warn("Another copy holds the lock file " + lock.toStdString() + " now; it may run beside this one.");
-        }
-        return;  // the socket is that copy's now
-      case Lock::failed: warn(problem_.value_or("cannot take the lock again")); return;
+  const std::optional<std::string> trouble = [this]() -> std::optional<std::string> {
+    const std::string lock = lockPath().toLocal8Bit().toStdString();
+    // The folder may have gone with the file.
+    if (!sameFile(lockFd_, lockPath().toLocal8Bit())) {
+      const Lock retaken = prepareFolder() ? tryLock() : Lock::failed;
+      if (retaken == Lock::held) {
+        return "Another copy holds the lock file " + lock + " now; it may run beside this one.";
+      }
+      if (retaken == Lock::failed) {
+        return "Lost the lock file " + lock + " and cannot take it again: " + problem_.value_or("") + ".";
+      }
+      warn("The lock file " + lock + " was removed; took it again.");
     }
-  }
-  if (!listener_.stillAtPath()) {
-    const std::string socket = socketPath().toLocal8Bit().toStdString();
-    if (listen()) {
+    if (!listener_.stillAtPath()) {
+      const std::string socket = socketPath().toLocal8Bit().toStdString();
+      if (!listen()) return "Lost the socket " + socket + " and cannot listen again: " + problem_.value_or("") + ".";
       warn("The socket " + socket + " was removed; listening there again.");
-    } else {
-      warn(problem_.value_or("cannot listen on " + socket));
     }
-  }
+    return std::nullopt;
+  }();
+  // A trouble that lasts is said once, not every few seconds.
+  if (trouble && trouble != lastTrouble_) warn(*trouble);
+  lastTrouble_ = trouble;
 }
 
 void SingleInstance::warn(const std::string& sentence) {

@@ -96,7 +96,7 @@ class SingleInstance final : public QObject {
   // The socket other copies reach this one on.
   RequestListener listener_;
   QTimer recheck_;
-  bool lockTakenByOther_ = false;
+  std::optional<std::string> lastTrouble_;
   std::optional<std::string> problem_;
   std::optional<long> holder_;
   std::function<void()> onReopen_;
