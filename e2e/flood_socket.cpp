@@ -9,6 +9,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,11 +52,11 @@ int main(int argc, char** argv) {
   std::vector<int> held(count, -1);
   // One pass: hung-up connections are let go, and free places are filled
   // until the listener's queue is full. Returns how many are connected.
-  const auto pass = [&] {
+  const auto pass = [&](bool letGo) {
     std::size_t connected = 0;
     bool queueFull = false;
     for (int& fd : held) {
-      if (fd >= 0 && hungUp(fd)) {
+      if (letGo && fd >= 0 && hungUp(fd)) {
         ::close(fd);
         fd = -1;
       }
@@ -68,12 +69,13 @@ int main(int argc, char** argv) {
     return connected;
   };
   // As fast as the listener takes them, for up to five seconds.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   std::size_t connected = 0;
-  for (int tries = 0; tries < 5000 && (connected = pass()) < count; ++tries) ::usleep(1000);
+  while ((connected = pass(false)) < count && std::chrono::steady_clock::now() < until) ::usleep(1000);
   std::printf("flooding: %zu of %zu connected\n", connected, count);
   std::fflush(stdout);
   for (;;) {
     ::usleep(200'000);
-    pass();
+    pass(true);
   }
 }
