@@ -70,7 +70,6 @@ class SingleInstance final : public QObject {
   // Takes the lock file and the socket again if they went missing; the
   // running copy does so every few seconds.
   void recheck();
-  const RequestListener& listener() const { return listener_; }
 
   static constexpr const char* kReopenRequest = "reopen\n";
   static constexpr const char* kReopenAnswer = "ok\n";
