@@ -19,9 +19,11 @@ using Failure = std::string;  // the system's description of what went wrong
 
 Failure said(int error) { return std::strerror(error); }
 
+// Anything but a clear "not there" counts as there: a file that cannot be
+// looked at is never moved onto nor taken for missing.
 bool exists(const std::string& path) {
   struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+  return ::lstat(path.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
 }
 
 // Makes every missing folder above `file`, private to the user.
