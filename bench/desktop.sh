@@ -74,10 +74,10 @@ pids+=($!)
 wait_for "openbox" 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
 
 export HOME=$work/home XDG_RUNTIME_DIR=$work/run SHELL=/bin/sh
-unset XDG_CONFIG_HOME XDG_DATA_HOME
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME
 mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
-config_dir="$HOME/Library/Application Support/Tavelin"
-log="$HOME/Library/Logs/Tavelin.log"
+config_dir="$HOME/.config/tavelin"
+log="$HOME/.local/state/tavelin/tavelin.log"
 fired=$work/fired.txt
 : >"$fired"
 

@@ -7,6 +7,7 @@ scenario=$1 tavelin=$2 example=$3
 work=$(mktemp -d /tmp/tavelin-cli-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 export HOME=$work/home XDG_RUNTIME_DIR=$work/run
+unset XDG_CONFIG_HOME XDG_STATE_HOME
 mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset DISPLAY
 
@@ -23,11 +24,16 @@ run() {
 help_and_version() {
   run 0 --help
   [[ $out == *"--check <FILE>"* && $out == "Usage: tavelin [options]"* ]] || fail "no usage: $out"
+  local files=$'\n\nFiles:\n  Configuration: '$HOME$'/.config/tavelin/config.json\n  Log:           '$HOME/.local/state/tavelin/tavelin.log
+  [[ $out == *"$files" ]] || fail "the help does not end with this user's files: $out"
+  out=$(XDG_CONFIG_HOME=$work/c XDG_STATE_HOME=relative "$tavelin" --help)
+  [[ $out == *"Configuration: $work/c/tavelin/config.json"*"Log:           $HOME/.local/state/tavelin/tavelin.log" ]] ||
+    fail "the help does not follow XDG_CONFIG_HOME and ignore a relative XDG_STATE_HOME: $out"
   run 0 --version
   [[ $out =~ ^Tavelin\ .+\ ·\ core\ [0-9.]+$ ]] || fail "no version: $out"
   run 2 --frobnicate
   [[ $out == *"Unknown option 'frobnicate'"* ]] || fail "no word on the unknown option: $out"
-  [[ ! -e $HOME/Library ]] || fail "the command line touched the user's files"
+  [[ -z $(ls -A "$HOME") ]] || fail "the command line touched the user's files: $(ls -A "$HOME")"
 }
 
 check_files() {

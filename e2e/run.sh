@@ -86,11 +86,12 @@ done
 pids+=("$xvfb_pid" "$openbox_pid")
 
 export HOME=$work/home XDG_RUNTIME_DIR=$work/run
-unset XDG_CONFIG_HOME XDG_DATA_HOME
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_STATE_HOME
 mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
-config_dir="$HOME/Library/Application Support/Tavelin"
+config_dir="$HOME/.config/tavelin"
 config="$config_dir/config.json"
-log="$HOME/Library/Logs/Tavelin.log"
+log="$HOME/.local/state/tavelin/tavelin.log"
+guard_dir="$XDG_RUNTIME_DIR/tavelin"  # the lock and the socket of the running copy
 
 # --- helpers -----------------------------------------------------------------
 # A configuration: the sequences a scenario types, and one global key given as
@@ -230,7 +231,7 @@ hand_edit_reregisters() {
 # lock nor the socket is left behind.
 quit_writes_stop_line() {
   write_config 17 6144 "true"
-  local guard; guard=/tmp/tavelin-$(id -u)/$DISPLAY
+  local guard; guard=$guard_dir/$DISPLAY
   for signal in TERM HUP; do
     rm -f "$log"
     start_tavelin
@@ -255,24 +256,22 @@ display_lost() {
   local lines; lines=$(tail -n 2 "$log")
   [[ $lines == *"  error  Lost the X display \"$DISPLAY\""*$'\n'*"── Tavelin stopped ──" ]] ||
     fail "the log does not end with the loss and the stop line"
-  [[ ! -e /tmp/tavelin-$(id -u)/$DISPLAY.socket ]] || fail "the socket was left behind"
+  [[ ! -e $guard_dir/$DISPLAY.socket ]] || fail "the socket was left behind"
 }
 
-# One copy per user and display: a copy started with another runtime folder
-# hands over to the running one; a frozen copy is never replaced; a dead one
-# always is.
+# One copy per user and display: a second copy hands over to the running
+# one; a frozen copy is never replaced; a dead one always is.
 one_copy_per_display() {
   write_config 17 6144 "true"
   start_tavelin
-  mkdir -m 700 "$work/run2"
   local status=0
   # A copy that does not leave runs beside the first: give up on it.
-  XDG_RUNTIME_DIR=$work/run2 timeout 20 "$tavelin" 2>"$work/second.err" || status=$?
+  timeout 20 "$tavelin" 2>"$work/second.err" || status=$?
   ((status == 0)) && grep -q "already running" "$work/second.err" || fail "the second copy did not hand over ($status)"
 
   kill -STOP "$tavelin_pid"
   status=0
-  XDG_RUNTIME_DIR=$work/run2 timeout 20 "$tavelin" 2>"$work/third.err" || status=$?
+  timeout 20 "$tavelin" 2>"$work/third.err" || status=$?
   kill -CONT "$tavelin_pid"
   ((status == 1)) && grep -q "did not answer; leaving it be" "$work/third.err" ||
     fail "a frozen copy was not left alone ($status: $(cat "$work/third.err"))"
@@ -289,7 +288,7 @@ one_copy_per_display() {
 # A start-up that cannot go on (the configuration cannot be saved) still ends
 # its run with the stop line, after its start line.
 failed_start_ends_with_stop_line() {
-  mkdir -p "$HOME/Library/Application Support"
+  mkdir -p "$HOME/.config"
   touch "$config_dir"  # a file where the configuration folder must go
   "$tavelin" >"$work/tavelin.out" 2>&1 &
   tavelin_pid=$!

@@ -27,7 +27,7 @@ listing=$(dpkg-deb -c "$deb")
 echo "$listing" | awk '{print "  " $1, $3, $6}'
 for path in ./usr/bin/tavelin ./usr/share/applications/org.tavelin.Tavelin.desktop \
   ./usr/share/icons/hicolor/scalable/apps/org.tavelin.Tavelin.svg \
-  ./usr/share/icons/hicolor/256x256/apps/org.tavelin.Tavelin.png; do
+  ./usr/share/icons/hicolor/256x256/apps/org.tavelin.Tavelin.png ./usr/share/man/man1/tavelin.1.gz; do
   grep -q " $path\$" <<<"$listing" || fail "the package lacks $path"
 done
 
@@ -53,4 +53,6 @@ said=$(env -u DISPLAY -u WAYLAND_DISPLAY LD_LIBRARY_PATH="$root/usr/lib/$(gcc -p
   "$program" --version 2>&1) || status=$?
 ((status == 0)) && [[ $said == *"$version"* ]] || fail "the installed program said \"$said\" (exit $status)"
 echo "  tavelin --version: $said"
+warnings=$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/tavelin.1.gz" 2>&1 >/dev/null)
+[[ -z $warnings ]] || fail "the manual page does not render cleanly: $warnings"
 echo "package: ok"

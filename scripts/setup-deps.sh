@@ -23,6 +23,8 @@ packages=(
   xvfb xauth openbox xdotool xterm x11-utils x11-xserver-utils
   # a system tray for the tray icon under a bare window manager
   trayer
+  # the manual page's check and `man -l`
+  groff-base man-db
 )
 
 missing=()

@@ -29,9 +29,11 @@
 #include "platform/linux/posix/InotifyFolderWatch.hpp"
 #include "platform/linux/posix/LinuxOperatingSystem.hpp"
 #include "platform/linux/posix/NoAppleScriptEngine.hpp"
+#include "platform/linux/posix/OldPlaceMove.hpp"
 #include "platform/linux/posix/PosixFiles.hpp"
 #include "platform/linux/posix/PosixProcesses.hpp"
 #include "platform/linux/posix/ProcessEnvironment.hpp"
+#include "platform/linux/posix/RuntimeFolder.hpp"
 #include "platform/linux/posix/XdgAutostartLoginService.hpp"
 #include "platform/linux/qt/CommandLine.hpp"
 #include "platform/linux/qt/DisplayLoss.hpp"
@@ -59,6 +61,7 @@
 #include "runtime/ConfigCheck.hpp"
 #include "runtime/Core.hpp"
 #include "runtime/Log.hpp"
+#include "runtime/Places.hpp"
 #include "ui/Appearance.hpp"
 #include "ui/House.hpp"
 #include "ui/QtTypingWindowFactory.hpp"
@@ -74,10 +77,12 @@ using namespace tavelin::app;
 int main(int argc, char** argv) {
   TerminationSignals::surviveBrokenPipes();
   LinuxBundle bundle;
+  const Places places = Places::current();
   // The command line first: --help, --version and --check need no display
   // and never reach a running copy.
   const CommandLine command =
-      CommandLine::parse(argc, argv, QString::fromStdString("Tavelin " + versionText(bundle)));
+      CommandLine::parse(argc, argv, QString::fromStdString("Tavelin " + versionText(bundle)),
+                         {QString::fromLocal8Bit(places.config.c_str()), QString::fromLocal8Bit(places.log.c_str())});
   switch (command.request) {
     case CommandLine::Request::run: break;
     case CommandLine::Request::check: {
@@ -99,9 +104,15 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
 
+  // The lock and the socket of the running copy need a folder nobody else
+  // can write to; without one there is no telling who answers.
+  if (const auto runtime = prepareRuntimeFolder(places.runtime); !runtime) {
+    std::fputs(("tavelin: " + runtime.error() + "\n").c_str(), stderr);
+    return 1;
+  }
   // One copy per user and display: a running one is asked to show its
   // settings, one that does not answer is left alone.
-  SingleInstance instance(SingleInstance::defaultFolder(), SingleInstance::displayKey());
+  SingleInstance instance(QString::fromLocal8Bit(places.runtime.c_str()), SingleInstance::displayKey());
   const SingleInstance::Role role = instance.claim();
   if (role == SingleInstance::Role::secondary) {
     std::fputs("tavelin: already running; asked it to show its settings.\n", stderr);
@@ -121,8 +132,15 @@ int main(int argc, char** argv) {
   }
   xcb_connection_t* connection = display->connection;
   const int screenNumber = display->screenNumber;
-  // The run begins here in the log, before the configuration's lines.
+  // Files where an earlier version kept them move to their places now: the
+  // log before its first line, the configuration before it is read.
+  const auto logMove = OldPlaceMove::of(places.oldLog, places.log, "log", OldPlaceMove::IfStuck::useNew);
+  const auto configMove =
+      OldPlaceMove::of(places.oldConfig, places.config, "config", OldPlaceMove::IfStuck::useOld, true);
   AppDelegate::writeStartLines(bundle);
+  for (const OldPlaceMove* move : {&logMove, &configMove}) {
+    if (!move->sentence.empty()) (move->outcome == OldPlaceMove::Outcome::failed ? Log::warn : Log::info)(move->sentence);
+  }
 
   House::registerFonts();
   QApplication::setStyle(new HouseStyle);
@@ -166,7 +184,8 @@ int main(int argc, char** argv) {
 
   // A configuration that cannot even be saved afresh has been shown to the
   // user by the core; there is nothing to run on.
-  const auto started = Core::start({.main = main, .folders = folders, .dialogs = dialogs, .files = files});
+  const auto started =
+      Core::start({.main = main, .folders = folders, .dialogs = dialogs, .files = files, .path = configMove.inUse});
   if (!started) {
     Log::endSession();
     instance.release();

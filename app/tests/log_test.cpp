@@ -275,17 +275,17 @@ TEST(LogWriterLines, ManyThreadsLoseNothingAndNeverInterleave) {
   }
 }
 
-// The process-wide Log is worked out once from HOME. Every test process
+// The process-wide Log is worked out once from HOME (XDG_STATE_HOME unset). Every test process
 // starts with a fresh HOME of its own (see fakes/TestHome.cpp), so these
 // tests read the log where that HOME puts it.
 class LogShared : public ::testing::Test {
  protected:
   static fs::path home() { return fs::path(std::getenv("HOME")); }
-  static fs::path expectedFile() { return home() / "Library" / "Logs" / "Tavelin.log"; }
+  static fs::path expectedFile() { return home() / ".local" / "state" / "tavelin" / "tavelin.log"; }
 };
 
 TEST_F(LogShared, TheFirstLineMakesTheFolderChainAndEndSessionLeavesEveryLineInTheFile) {
-  if (fs::exists(home() / "Library")) GTEST_SKIP() << "Log was already in use in this process";
+  if (fs::exists(home() / ".local")) GTEST_SKIP() << "Log was already in use in this process";
   Log::debug("one");
   Log::info("two");
   Log::warn("three");
@@ -379,7 +379,8 @@ TEST_F(LogShared, ATapDroppedWhileItsObserverRunsElsewhereWaitsForItToFinish) {
   EXPECT_FALSE(droppedWhileRunning);
 }
 
-// Without a home the log goes to the temporary folder, never to /Library.
+// Without a home the log goes to the temporary folder, never to a folder
+// under the working one.
 // Each case runs in a fresh process, since the path is worked out once.
 TEST(LogSharedWithoutHome, FallsBackToTheTemporaryFolder) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -393,7 +394,7 @@ TEST(LogSharedWithoutHome, FallsBackToTheTemporaryFolder) {
             clear();
             Log::info("no home");
             Log::endSession();
-            const fs::path expected = fs::path(tmp.path()) / "Tavelin.log";
+            const fs::path expected = fs::path(tmp.path()) / ("tavelin-" + std::to_string(::geteuid()) + ".log");
             if (Log::fileURL() != expected) return 2;
             const auto lines = linesOf(expected);
             return lines.size() == 2 && parse(lines[0]) && parse(lines[0])->message == "no home" ? 0 : 3;

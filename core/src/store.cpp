@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <algorithm>
 #include <mutex>
 
@@ -11,17 +10,10 @@
 
 #include "store_files.hpp"
 #include "store_rules.hpp"
-#include "text.hpp"
 
 namespace fs = std::filesystem;
 
 namespace tavelin {
-
-std::string config_path() {
-  const char* home = std::getenv("HOME");
-  const std::string base = (home != nullptr && text::is_valid_utf8(home)) ? home : ".";
-  return (fs::path(base) / "Library/Application Support/Tavelin/config.json").string();
-}
 
 Store::Store(fs::path path, Settings settings, std::string known)
     : path_(std::move(path)),
@@ -48,8 +40,6 @@ std::expected<Store, CoreError> Store::open(const fs::path& path) {
   if (!loaded) return std::unexpected(loaded.error());
   return Store(path, std::move(loaded->settings), std::move(loaded->bytes));
 }
-
-std::expected<Store, CoreError> Store::open_default() { return open(config_path()); }
 
 std::string Store::path() const { return files::display(path_); }
 

@@ -335,18 +335,7 @@ TEST_F(StoreTest, ALinkedConfigurationKeepsItsLink) {
   EXPECT_EQ(read_file(real), settings_to_json(store.settings()));
 }
 
-TEST(StorePaths, DefaultPathFollowsHome) {
-  const char* saved = std::getenv("HOME");
-  const std::string restore = saved ? saved : "";
-  ::setenv("HOME", "/home/someone", 1);
-  EXPECT_EQ(config_path(), "/home/someone/Library/Application Support/Tavelin/config.json");
-  ::setenv("HOME", "/home/\xff", 1);
-  EXPECT_EQ(config_path(), "./Library/Application Support/Tavelin/config.json");
-  ::unsetenv("HOME");
-  EXPECT_EQ(config_path(), "./Library/Application Support/Tavelin/config.json");
-  if (saved) ::setenv("HOME", restore.c_str(), 1);
-  EXPECT_EQ(core_version(), "2.7.1");
-}
+TEST(StoreVersion, IsTheLibrarysOwn) { EXPECT_EQ(core_version(), "2.7.1"); }
 
 }  // namespace
 }  // namespace tavelin

@@ -14,6 +14,7 @@
 #include "platform/FolderWatch.hpp"
 #include "platform/MainQueue.hpp"
 #include "runtime/ConfigWatcher.hpp"
+#include "runtime/Places.hpp"
 #include "runtime/Published.hpp"
 
 namespace tavelin::app {
@@ -34,7 +35,7 @@ struct CoreEnvironment {
   FolderWatch& folders;
   Dialogs& dialogs;
   Files& files;
-  std::string path = config_path();
+  std::string path = Places::current().config;
   std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
 };
 

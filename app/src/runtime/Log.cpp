@@ -2,6 +2,7 @@
 
 #include "runtime/LogTap.hpp"
 #include "runtime/LogWriter.hpp"
+#include "runtime/Places.hpp"
 
 #include <syslog.h>
 #include <unistd.h>
@@ -84,20 +85,10 @@ void deliverToTaps(LogLevel level, std::string_view message) {
 }
 
 std::filesystem::path resolveLogFile() {
-  std::filesystem::path folder;
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && *home != '\0') {
-    folder = std::filesystem::path(home) / "Library" / "Logs";
-  } else {
-    // An empty HOME would otherwise put the log in a Library folder inside
-    // whatever folder the process happened to start in.
-    std::error_code error;
-    folder = std::filesystem::temp_directory_path(error);
-    if (error) folder = "/tmp";
-  }
+  const std::filesystem::path file = Places::current().log;
   std::error_code ignored;
-  std::filesystem::create_directories(folder, ignored);
-  return folder / "Tavelin.log";
+  std::filesystem::create_directories(file.parent_path(), ignored);
+  return file;
 }
 
 // Worked out once; never destroyed, so a static destructor may still log.

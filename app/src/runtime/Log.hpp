@@ -1,7 +1,8 @@
 #pragma once
 
 // The application's one diagnostic channel: stamped lines appended to
-// ~/Library/Logs/Tavelin.log by one serial writer, never failing the caller.
+// ~/.local/state/tavelin/tavelin.log by one serial writer, never failing the
+// caller.
 
 #include <filesystem>
 #include <string_view>
@@ -10,8 +11,8 @@
 
 namespace tavelin::app {
 
-// The process-wide log. Created on first use: the file is
-// $HOME/Library/Logs/Tavelin.log (the temporary directory when HOME is unset).
+// The process-wide log. Created on first use: the file is Places::current().log,
+// worked out once.
 struct Log {
   static void debug(std::string_view message);
   static void info(std::string_view message);

@@ -16,6 +16,7 @@ struct TestHome {
     path = pattern;
     ::setenv("HOME", path.c_str(), 1);
     ::unsetenv("XDG_CONFIG_HOME");
+    ::unsetenv("XDG_STATE_HOME");
   }
   ~TestHome() {
     std::error_code ignored;

@@ -169,29 +169,22 @@ TEST_F(SingleInstanceTest, AnotherProcessIsLeftAloneWhileItLivesAndReplacedWhenI
   EXPECT_EQ(claimFromAnotherCopy(folder, key), Role::secondary);
 }
 
-// The guard is found by user and display alone: copies started with other
-// runtime or temporary folders still meet.
-TEST(SingleInstanceLocation, DependsOnTheUserAndTheDisplayNotOnTheEnvironmentsFolders) {
-  const auto keyFor = [](const char* display, const char* runtime) {
+// Within the runtime folder the guard is found by the display alone: a
+// screen number names no other display.
+TEST(SingleInstanceLocation, DependsOnTheDisplayNotOnItsScreen) {
+  const auto keyFor = [](const char* display) {
     ::setenv("DISPLAY", display, 1);
-    ::setenv("XDG_RUNTIME_DIR", runtime, 1);
-    ::setenv("TMPDIR", runtime, 1);
-    return SingleInstance(SingleInstance::defaultFolder(), SingleInstance::displayKey()).lockPath();
+    return SingleInstance(QStringLiteral("/run/user/1/tavelin"), SingleInstance::displayKey()).lockPath();
   };
   const char* const oldDisplay = std::getenv("DISPLAY");
   const std::optional<std::string> display = oldDisplay ? std::optional<std::string>(oldDisplay) : std::nullopt;
-  const std::string runtime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
-  const std::string temporary = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
 
-  const QString first = keyFor(":5", "/run/user/a");
-  EXPECT_EQ(keyFor(":5.0", "/run/user/b"), first);
-  EXPECT_EQ(keyFor(":5", "/somewhere/else"), first);
-  EXPECT_NE(keyFor(":6", "/run/user/a"), first);
-  EXPECT_EQ(first, QStringLiteral("/tmp/tavelin-%1/:5.lock").arg(::geteuid()));
+  const QString first = keyFor(":5");
+  EXPECT_EQ(keyFor(":5.0"), first);
+  EXPECT_NE(keyFor(":6"), first);
+  EXPECT_EQ(first, QStringLiteral("/run/user/1/tavelin/:5.lock"));
 
   display ? ::setenv("DISPLAY", display->c_str(), 1) : ::unsetenv("DISPLAY");
-  runtime.empty() ? ::unsetenv("XDG_RUNTIME_DIR") : ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-  temporary.empty() ? ::unsetenv("TMPDIR") : ::setenv("TMPDIR", temporary.c_str(), 1);
 }
 
 TEST_F(SingleInstanceTest, AFolderOfSomeoneElsesIsNotTrusted) {
@@ -201,7 +194,7 @@ TEST_F(SingleInstanceTest, AFolderOfSomeoneElsesIsNotTrusted) {
   SingleInstance copy(folder, key);
   EXPECT_EQ(copy.claim(kShortPatience), Role::alone);
   ASSERT_TRUE(copy.problem());
-  EXPECT_NE(copy.problem()->find("is not a folder of this user's"), std::string::npos) << *copy.problem();
+  EXPECT_NE(copy.problem()->find("is not a folder"), std::string::npos) << *copy.problem();
 }
 
 // A folder cleaner removes the lock file, then the socket, under the running

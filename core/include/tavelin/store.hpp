@@ -15,10 +15,6 @@
 
 namespace tavelin {
 
-// $HOME/Library/Application Support/Tavelin/config.json ("." for an unset or
-// non-UTF-8 HOME).
-std::string config_path();
-
 // Every rule of the store that `settings` breaks, as the store's own refusals,
 // in the order of the file: what a hand-edited file may hold that no change
 // through the store could have made (a sequence that another one hides, two
@@ -50,7 +46,6 @@ std::vector<FileProblem> file_problems(std::string_view json);
 class Store {
  public:
   static std::expected<Store, CoreError> open(const std::filesystem::path& path);
-  static std::expected<Store, CoreError> open_default();
 
   Store(Store&&) noexcept = default;
   Store& operator=(Store&&) noexcept = default;

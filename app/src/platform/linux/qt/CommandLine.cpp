@@ -5,7 +5,16 @@
 
 namespace tavelin::app {
 
-CommandLine CommandLine::parse(const QStringList& arguments, const QString& version) {
+namespace {
+
+QString filesParagraph(const CommandLine::Files& files) {
+  if (files.config.isEmpty() && files.log.isEmpty()) return {};
+  return QStringLiteral("\nFiles:\n  Configuration: %1\n  Log:           %2\n").arg(files.config, files.log);
+}
+
+}  // namespace
+
+CommandLine CommandLine::parse(const QStringList& arguments, const QString& version, const Files& files) {
   QCommandLineParser parser;
   parser.setApplicationDescription(
       QStringLiteral("Tavelin, a keyboard launcher. Without options it starts and waits for its chord "
@@ -34,21 +43,21 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& vers
     // Without an application object the parser cannot know the program's name.
     QString text = parser.helpText();
     text.replace(QStringLiteral("<executable_name>"), program);
-    return {Request::help, {}, text};
+    return {Request::help, {}, text + filesParagraph(files)};
   }
   if (parser.isSet(showVersion)) return {Request::version, {}, version + QLatin1Char('\n')};
   if (parser.isSet(check)) {
-    const QStringList files = parser.values(check);
-    if (files.size() > 1) return mistake(QStringLiteral("--check takes one file."));
-    return {Request::check, files.first(), {}};
+    const QStringList checked = parser.values(check);
+    if (checked.size() > 1) return mistake(QStringLiteral("--check takes one file."));
+    return {Request::check, checked.first(), {}};
   }
   return {};
 }
 
-CommandLine CommandLine::parse(int argc, char** argv, const QString& version) {
+CommandLine CommandLine::parse(int argc, char** argv, const QString& version, const Files& files) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments.push_back(QString::fromLocal8Bit(argv[i]));
-  return parse(arguments, version);
+  return parse(arguments, version, files);
 }
 
 }  // namespace tavelin::app

@@ -21,10 +21,17 @@ struct CommandLine {
   QString file;
   QString text;
 
+  // Where this user's files are, named at the end of --help; left out when
+  // empty.
+  struct Files {
+    QString config;
+    QString log;
+  };
+
   // `arguments` as the process got them, the program's name first;
   // `version` is what --version prints.
-  static CommandLine parse(const QStringList& arguments, const QString& version);
-  static CommandLine parse(int argc, char** argv, const QString& version);
+  static CommandLine parse(const QStringList& arguments, const QString& version, const Files& files = {});
+  static CommandLine parse(int argc, char** argv, const QString& version, const Files& files = {});
 };
 
 }  // namespace tavelin::app

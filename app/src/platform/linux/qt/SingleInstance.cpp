@@ -1,5 +1,7 @@
 #include "platform/linux/qt/SingleInstance.hpp"
 
+#include "platform/linux/posix/RuntimeFolder.hpp"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -73,10 +75,6 @@ SingleInstance::~SingleInstance() {
   if (lockFd_ >= 0) ::close(lockFd_);
 }
 
-QString SingleInstance::defaultFolder() {
-  return QStringLiteral("/tmp/tavelin-") + QString::number(static_cast<qulonglong>(::geteuid()));
-}
-
 QString SingleInstance::displayKey() {
   char* host = nullptr;
   int display = 0;
@@ -92,29 +90,10 @@ QString SingleInstance::displayKey() {
 QString SingleInstance::lockPath() const { return folder_ + QLatin1Char('/') + key_ + QStringLiteral(".lock"); }
 QString SingleInstance::socketPath() const { return folder_ + QLatin1Char('/') + key_ + QStringLiteral(".socket"); }
 
-// The folder sits in a place every user can write to: it must be a real
-// folder of ours that nobody else can enter, or another user could hold our
-// lock or answer in our place.
 bool SingleInstance::prepareFolder() {
-  const QByteArray path = folder_.toLocal8Bit();
-  if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
-    problem_ = "cannot make " + path.toStdString() + ": " + said(errno);
-    return false;
-  }
-  struct stat st {};
-  if (::lstat(path.constData(), &st) != 0) {
-    problem_ = "cannot look at " + path.toStdString() + ": " + said(errno);
-    return false;
-  }
-  if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
-    problem_ = path.toStdString() + " is not a folder of this user's";
-    return false;
-  }
-  if ((st.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0) {
-    problem_ = path.toStdString() + " is open to other users and cannot be closed: " + said(errno);
-    return false;
-  }
-  return true;
+  const auto prepared = prepareRuntimeFolder(folder_.toLocal8Bit().toStdString());
+  if (!prepared) problem_ = prepared.error();
+  return prepared.has_value();
 }
 
 SingleInstance::Lock SingleInstance::tryLock() {

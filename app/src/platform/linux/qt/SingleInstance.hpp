@@ -30,14 +30,11 @@ class SingleInstance final : public QObject {
     alone,       // no lock could be had at all; run without the guard
   };
 
-  // `folder` holds "<key>.lock" and "<key>.socket"; it is made (private to
-  // the user) when missing.
+  // `folder`, the runtime folder, holds "<key>.lock" and "<key>.socket"; it is
+  // made when missing and checked by prepareRuntimeFolder.
   SingleInstance(QString folder, QString key);
   ~SingleInstance() override;
 
-  // /tmp/tavelin-<uid>: the same for every start by this user, whatever
-  // XDG_RUNTIME_DIR or TMPDIR say.
-  static QString defaultFolder();
   // The display of $DISPLAY as a file name: host and display number, the
   // screen left out (":0" and ":0.0" are one display); "none" without one.
   static QString displayKey();
