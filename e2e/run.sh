@@ -327,6 +327,11 @@ installed_copies() {
 # window shows the listing and stays open at an interactive login shell.
 default_terminal_runs_tl() {
   export SHELL=/bin/bash
+  # The desktop's terminal program is xterm here, whatever else this machine
+  # has installed and registered as its terminal.
+  mkdir -p "$work/bin"
+  ln -s "$(command -v xterm)" "$work/bin/x-terminal-emulator"
+  export PATH="$work/bin:$PATH"
   tavelin=$(realpath "$tavelin")
   cd "$HOME"  # the listing is of the folder Tavelin started in
   touch "$HOME/listed-by-tl"

@@ -1,6 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
+
 #include "fakes/FakeDialogs.hpp"
 #include "fakes/FakeFolderWatch.hpp"
 #include "fakes/LogRecorder.hpp"
@@ -90,7 +95,9 @@ TEST_F(CoreTest, AnUnreadableFileIsSetAsideAndReplacedByTheDefaults) {
   EXPECT_EQ(tavelin::testing::read_file(aside), "not json");
 }
 
-TEST_F(CoreTest, WhenNothingCanBeSavedTheAlertIsShownAndTheProcessEnds) {
+// Nothing was there to set aside: the log says why the defaults could not be
+// written, in one sentence, and the alert ends the run.
+TEST_F(CoreTest, WhenTheDefaultsCannotBeWrittenTheLogSaysWhyAndTheProcessEnds) {
   fs::create_directories(home / "Library");
   tavelin::testing::write_file(home / "Library/Application Support", "a file, not a folder");
   auto core = start();
@@ -100,9 +107,23 @@ TEST_F(CoreTest, WhenNothingCanBeSavedTheAlertIsShownAndTheProcessEnds) {
   EXPECT_EQ(failure->message, reason);
   EXPECT_THAT(dialogs.alerts, ElementsAre(testing::FakeDialogs::Alert{"Tavelin cannot save its configuration",
                                                                       reason + "\n\n" + path.string(), "Quit"}));
-  EXPECT_TRUE(log.has(LogLevel::Error, "Could not move the unreadable config aside: Not a directory"));
-  EXPECT_TRUE(log.has(LogLevel::Error, "Config at " + path.string() + " could not be read: Io(message: \"" + reason +
-                                           "\"). Moved to nowhere."));
+  EXPECT_THAT(log.lines(), ElementsAre(Line{LogLevel::Error, "Could not write the default configuration to " +
+                                                                 path.string() + ": Not a directory."}));
+}
+
+// The same in a folder on a read-only file system (root ignores permission
+// bits, so a read-only mount stands in for a folder the user may not write).
+TEST_F(CoreTest, AFirstStartInAReadOnlyFolderSaysTheFolderIsReadOnly) {
+  fs::create_directories(folder);
+  if (::mount("tavelin-test", folder.c_str(), "tmpfs", MS_RDONLY, "size=16k") != 0) {
+    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+  }
+  auto core = start();
+  ::umount2(folder.c_str(), MNT_DETACH);
+  EXPECT_FALSE(core);
+  EXPECT_THAT(log.lines(), ElementsAre(Line{LogLevel::Error, "Could not write the default configuration to " +
+                                                                 path.string() + ": Read-only file system."}));
+  EXPECT_EQ(dialogs.alerts.size(), 1u);
 }
 
 TEST_F(CoreTest, AdoptHandsTheResolverNewSequencesBeforeAnySubscriberHears) {
@@ -227,6 +248,49 @@ TEST_F(CoreTest, AVanishedFolderIsWatchedUntilItComesBackAndItsFileIsAdopted) {
                           Line{LogLevel::Info, "Config changed on disk · 16 sequences · 0 global keys"}));
   clock.advance(10);
   EXPECT_EQ(folders.watched.size(), 13u);
+}
+
+// A configuration linked into a dotfiles folder is edited there: the edit is
+// taken in, so the next save builds on it instead of being refused, and the
+// save goes through the link. Pointing the link elsewhere moves the watch.
+TEST_F(CoreTest, ALinkedConfigurationIsWatchedWhereItsFileLivesAndSavedThroughTheLink) {
+  const fs::path dotfiles = home / "dotfiles";
+  const fs::path real = dotfiles / "tavelin.json";
+  fs::create_directories(dotfiles);
+  fs::create_directories(folder);
+  tavelin::testing::write_file(real, settings_to_json(default_settings()));
+  fs::create_symlink(real, path);
+  auto core = start();
+  ASSERT_TRUE(core);
+  core->watchConfig();
+  EXPECT_TRUE(folders.isWatching(folder.string()));
+  EXPECT_TRUE(folders.isWatching(dotfiles.string()));
+
+  // An editor saves the file in the dotfiles folder.
+  Settings edited = core->settings();
+  edited.sequences.pop_back();
+  tavelin::testing::write_file(dotfiles / "tavelin.json.swp", settings_to_json(edited));
+  fs::rename(dotfiles / "tavelin.json.swp", real);
+  folders.deliverTo(dotfiles.string(), {.entriesChanged = true});
+  clock.advance(0.3);
+  EXPECT_EQ(core->settings(), edited);
+
+  auto saved = core->store().set_view_type(ViewType::Grid);
+  ASSERT_TRUE(saved) << saved.error().message;
+  EXPECT_EQ(saved->sequences.size(), 16u);
+  EXPECT_TRUE(fs::is_symlink(path));
+  EXPECT_EQ(tavelin::testing::read_file(real), settings_to_json(*saved));
+
+  // The link now points into another folder: that one is watched instead.
+  const fs::path elsewhere = home / "elsewhere";
+  fs::create_directories(elsewhere);
+  fs::copy_file(real, elsewhere / "tavelin.json");
+  fs::remove(path);
+  fs::create_symlink(elsewhere / "tavelin.json", path);
+  folders.deliverTo(folder.string(), {.entriesChanged = true});
+  clock.advance(0.3);
+  EXPECT_TRUE(folders.isWatching(elsewhere.string()));
+  EXPECT_FALSE(folders.isWatching(dotfiles.string()));
 }
 
 TEST_F(CoreTest, WhatTheStoreWouldRefuseInAHandEditIsLoggedAndStillLoaded) {

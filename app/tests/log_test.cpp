@@ -198,6 +198,58 @@ TEST(LogWriterFollowsThePath, AfterTheFileIsDeletedMovedAwayOrReplaced) {
   }
 }
 
+// A link at the log's path, there from the start or swapped in while
+// running, would carry every line into whatever file it names (or create
+// one): the writer refuses it, says so once, and picks the path up again once
+// a real file can be there.
+TEST(LogWriterFollowsThePath, NeverWritesThroughALinkAtThePath) {
+  const std::string kept = "alias ll='ls -l'\n";
+  const struct {
+    const char* name;
+    bool victimExists;
+    bool swappedInWhileRunning;
+  } cases[] = {
+      {"a link to a file", true, false},
+      {"a dangling link", false, false},
+      {"a link swapped in while running", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempDir dir;
+    const fs::path log = dir / "Tavelin.log";
+    const fs::path victim = dir / "bashrc";
+    if (c.victimExists) write_file(victim, kept);
+    std::vector<std::string> told;
+    LogWriter writer(log, [&](const std::string& sentence) { told.push_back(sentence); });
+    if (c.swappedInWhileRunning) {
+      writer.write(LogLevel::Info, "before");
+      writer.flush();
+      fs::create_symlink(victim, dir / "planted");
+      fs::rename(dir / "planted", log);
+    } else {
+      fs::create_symlink(victim, log);
+    }
+    writer.write(LogLevel::Info, "refused");
+    writer.write(LogLevel::Info, "refused again");
+    writer.flush();
+
+    if (c.victimExists) {
+      EXPECT_EQ(read_file(victim), kept);
+    } else {
+      EXPECT_FALSE(fs::exists(fs::symlink_status(victim)));
+    }
+    EXPECT_TRUE(fs::is_symlink(log));
+    EXPECT_EQ(told, std::vector<std::string>{"Tavelin is not writing its log to " + log.string() +
+                                             ": it is a symbolic link."});
+
+    fs::remove(log);
+    writer.write(LogLevel::Info, "arrives");
+    writer.flush();
+    EXPECT_EQ(messagesOf(log), Messages{"arrives"});
+    EXPECT_EQ(told.size(), 1u);
+  }
+}
+
 TEST(LogWriterFollowsThePath, DropsLinesWhileTheFolderCannotExistThenMakesItAndCarriesOn) {
   const TempDir dir;
   // A regular file where the folder should be: even root cannot write there.

@@ -89,8 +89,14 @@ int take_over(int fd, const struct stat& replaced) {
   return 0;
 }
 
+// The temporary file is always a new file of our own: a stale one is removed
+// first (unlink never follows a link) and the new one is made exclusively and
+// without following a link, so nothing planted at its name can redirect the
+// configuration's bytes into another file. Private until it takes over the
+// mode of the file it replaces.
 int write_file(const fs::path& path, std::string_view bytes, bool durable, const struct stat* replaced) {
-  Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) return errno;
+  Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (fd.get() < 0) return errno;
   // Before any byte is written, so the contents are never more readable than
   // the file they replace.
@@ -98,6 +104,31 @@ int write_file(const fs::path& path, std::string_view bytes, bool durable, const
     if (const int error = take_over(fd.get(), *replaced)) return error;
   }
   if (const int error = write_all(fd.get(), bytes)) return error;
+  if (durable && ::fsync(fd.get()) != 0) return errno;
+  return fd.close();
+}
+
+// A file with other hard links is rewritten where it is, since a rename would
+// leave the other names holding the old configuration. The room for the new
+// contents is claimed first, so a full disk refuses before any byte changes;
+// the bytes are then written over the old ones and the rest cut off.
+int write_in_place(const fs::path& path, std::string_view bytes, bool durable) {
+  Descriptor fd(::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (fd.get() < 0) return errno;
+  struct stat opened {};
+  if (::fstat(fd.get(), &opened) != 0) return errno;
+  if (!S_ISREG(opened.st_mode)) return EINVAL;
+  const auto size = static_cast<off_t>(bytes.size());
+  if (size > 0 && ::fallocate(fd.get(), 0, 0, size) != 0 && errno != EOPNOTSUPP && errno != ENOSYS) return errno;
+  off_t offset = 0;
+  while (!bytes.empty()) {
+    const ssize_t put = ::pwrite(fd.get(), bytes.data(), bytes.size(), offset);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) return errno;
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+    offset += put;
+  }
+  if (::ftruncate(fd.get(), size) != 0) return errno;
   if (durable && ::fsync(fd.get()) != 0) return errno;
   return fd.close();
 }
@@ -201,9 +232,19 @@ std::expected<std::string, CoreError> write(const fs::path& given, const Setting
   const bool durable = durable_writes;
   const fs::path temporary = temporary_path(path);
   struct stat replaced {};
-  const bool replacing = ::stat(path.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode);
+  const bool replacing = ::lstat(path.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode);
+  if (replacing && replaced.st_nlink > 1) {
+    if (before_rename) {
+      if (auto ok = before_rename(); !ok) return std::unexpected(std::move(ok.error()));
+    }
+    if (const int error = write_in_place(path, json, durable)) {
+      return std::unexpected(io("Could not save " + display(given) + ": " + os_reason(error)));
+    }
+    return json;
+  }
   if (const int error = write_file(temporary, json, durable, replacing ? &replaced : nullptr)) {
-    // A half-written temporary file is of no use to anyone.
+    // A half-written temporary file is of no use to anyone. Removing the name
+    // is safe whatever is there: unlink never follows a link.
     ::unlink(temporary.c_str());
     return std::unexpected(io("Could not write " + display(temporary) + ": " + os_reason(error)));
   }

@@ -1,5 +1,7 @@
 #include "runtime/Core.hpp"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
@@ -47,6 +49,28 @@ std::optional<std::string> setAside(Files& files, const std::string& path, std::
   }
 }
 
+// Whether nothing at all is at `path`, so a failed open was a failure to
+// write the defaults rather than a file that could not be read.
+bool nothingAt(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
+// The system's words at the end of a file refusal ("…: Permission denied (os
+// error 13)" gives "Permission denied").
+std::string causeOf(const CoreError& error) {
+  const std::string& message = error.message;
+  const std::size_t colon = message.rfind(": ");
+  std::string cause = colon == std::string::npos ? message : message.substr(colon + 2);
+  const std::size_t number = cause.rfind(" (os error ");
+  if (number != std::string::npos && cause.ends_with(")")) cause.erase(number);
+  return cause;
+}
+
+void showFatal(Dialogs& dialogs, const std::string& path, const CoreError& error) {
+  dialogs.showCriticalAlert("Tavelin cannot save its configuration", humanMessage(error) + "\n\n" + path, "Quit");
+}
+
 }  // namespace
 
 std::string humanMessage(const CoreError& error) { return error.message; }
@@ -78,14 +102,19 @@ std::expected<std::shared_ptr<Core>, CoreError> Core::start(CoreEnvironment envi
   const std::string path = environment.path;
   std::optional<std::string> recoveredFrom;
   auto store = Store::open(path);
+  if (!store && nothingAt(path)) {
+    // Nothing was there to set aside: the defaults could not be written.
+    Log::error("Could not write the default configuration to " + path + ": " + causeOf(store.error()) + ".");
+    showFatal(environment.dialogs, path, store.error());
+    return std::unexpected(store.error());
+  }
   if (!store) {
     recoveredFrom = setAside(environment.files, path, environment.now());
     Log::error("Config at " + path + " could not be read: " + debugDescription(store.error()) + ". Moved to " +
                recoveredFrom.value_or("nowhere") + ".");
     store = Store::open(path);
     if (!store) {
-      environment.dialogs.showCriticalAlert("Tavelin cannot save its configuration",
-                                            humanMessage(store.error()) + "\n\n" + path, "Quit");
+      showFatal(environment.dialogs, path, store.error());
       return std::unexpected(store.error());
     }
   }
@@ -111,19 +140,50 @@ std::expected<Settings, CoreError> Core::reload() {
   return reloaded;
 }
 
-void Core::watchConfig() {
-  const std::string directory = std::filesystem::path(store_->path()).parent_path().string();
+std::unique_ptr<ConfigWatcher> Core::makeWatcher(const std::string& directory) {
   std::weak_ptr<Core> weak = weak_from_this();
-  watcher_ = std::make_unique<ConfigWatcher>(
+  auto watcher = std::make_unique<ConfigWatcher>(
       directory,
       [weak] {
         if (auto core = weak.lock()) core->adoptFromDisk();
       },
       environment_.main, environment_.folders);
-  watcher_->arm();
+  watcher->arm();
+  return watcher;
+}
+
+void Core::watchConfig() {
+  watcher_ = makeWatcher(std::filesystem::path(store_->path()).parent_path().string());
+  watchLinkTarget();
+}
+
+// A configuration that is a link into another folder (a dotfiles checkout) is
+// edited there: without a watch on that folder the edit would go unseen, and
+// the next save would be refused as overwriting it. Looked at again on every
+// change, since the link may be pointed elsewhere.
+void Core::watchLinkTarget() {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path link(store_->path());
+  const fs::path target = fs::weakly_canonical(link, error);
+  if (error) return;
+  const fs::path linkFolder = fs::weakly_canonical(link.parent_path(), error);
+  if (error) return;
+  const fs::path targetFolder = target.parent_path();
+  if (targetFolder == linkFolder) {
+    linkTargetWatcher_.reset();
+  } else if (!linkTargetWatcher_ || linkTargetWatcher_->directory() != targetFolder.string()) {
+    linkTargetWatcher_ = makeWatcher(targetFolder.string());
+  }
 }
 
 void Core::adoptFromDisk() {
+  if (watcher_) {
+    // Posted: this may be running inside the very watch it would replace.
+    environment_.main.post([weak = weak_from_this()] {
+      if (auto core = weak.lock()) core->watchLinkTarget();
+    });
+  }
   auto reloaded = store_->reload();
   if (!reloaded) {
     Log::warn("Config changed on disk but could not be read: " + humanMessage(reloaded.error()));

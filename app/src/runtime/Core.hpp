@@ -54,6 +54,9 @@ class Core : public std::enable_shared_from_this<Core> {
   Published<Settings>& published() { return settings_; }
   const std::optional<std::string>& recoveredFrom() const { return recoveredFrom_; }
   const ConfigWatcher* watcher() const { return watcher_.get(); }
+  // The watch on the folder of the file a linked configuration points to,
+  // where an edit of it happens; none while the file is in its own folder.
+  const ConfigWatcher* linkTargetWatcher() const { return linkTargetWatcher_.get(); }
 
   // Takes settings the store returned: the resolver first, then subscribers.
   void adopt(Settings settings);
@@ -70,6 +73,10 @@ class Core : public std::enable_shared_from_this<Core> {
   Published<Settings> settings_;
   std::optional<std::string> recoveredFrom_;
   std::unique_ptr<ConfigWatcher> watcher_;
+  std::unique_ptr<ConfigWatcher> linkTargetWatcher_;
+
+  std::unique_ptr<ConfigWatcher> makeWatcher(const std::string& directory);
+  void watchLinkTarget();
 };
 
 }  // namespace tavelin::app

@@ -18,10 +18,13 @@ namespace {
 
 // The file at a path, followed by identity rather than by the open handle: a
 // file deleted, moved away or replaced between two lines is noticed by its
-// inode and the next line goes to a fresh file at the path. Never truncates.
+// inode and the next line goes to a fresh file at the path. Never truncates,
+// and never writes through a link or into anything but a regular file: a link
+// planted at the path would otherwise carry the log into another file.
 class FollowedFile {
  public:
-  explicit FollowedFile(const std::filesystem::path& path) : path_(path.string()), folder_(path.parent_path()) {}
+  FollowedFile(const std::filesystem::path& path, LogWriter::Refusal refused)
+      : path_(path.string()), folder_(path.parent_path()), refused_(std::move(refused)) {}
   ~FollowedFile() { closeHandle(); }
   FollowedFile(const FollowedFile&) = delete;
   FollowedFile& operator=(const FollowedFile&) = delete;
@@ -42,8 +45,9 @@ class FollowedFile {
 
  private:
   bool current() {
+    // The path's own entry: a link swapped in for the file is a new identity.
     struct stat atPath {};
-    const bool exists = ::stat(path_.c_str(), &atPath) == 0;
+    const bool exists = ::lstat(path_.c_str(), &atPath) == 0;
     if (fd_ >= 0 && exists && known_ && atPath.st_dev == dev_ && atPath.st_ino == ino_) return true;
     closeHandle();
     int fd = openForAppend();
@@ -54,15 +58,20 @@ class FollowedFile {
       std::filesystem::create_directories(folder_, ignored);
       fd = openForAppend();
     }
-    if (fd < 0) return false;
+    if (fd < 0) {
+      if (errno == ELOOP) refuse("it is a symbolic link");
+      return false;
+    }
     // The identity of what was actually opened, not of whatever the path
     // names by now. Only a regular file will do: a FIFO or a device at the
     // path could block a write, and with it the stop line, for ever.
     struct stat opened {};
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
       ::close(fd);
+      refuse("it is not a regular file");
       return false;
     }
+    refusedTold_ = false;
     fd_ = fd;
     known_ = true;
     dev_ = opened.st_dev;
@@ -75,9 +84,18 @@ class FollowedFile {
   int openForAppend() const {
     int fd;
     do {
-      fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0644);
+      fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW,
+                  0644);
     } while (fd < 0 && errno == EINTR);
     return fd;
+  }
+
+  // Said once while the refusal lasts; the lines still reach every other
+  // channel, and each later line looks at the path again.
+  void refuse(const char* why) {
+    if (refusedTold_) return;
+    refusedTold_ = true;
+    if (refused_) refused_("Tavelin is not writing its log to " + path_ + ": " + why + ".");
   }
 
   void closeHandle() {
@@ -88,6 +106,8 @@ class FollowedFile {
 
   std::string path_;
   std::filesystem::path folder_;
+  LogWriter::Refusal refused_;
+  bool refusedTold_ = false;
   int fd_ = -1;
   bool known_ = false;
   dev_t dev_ = 0;
@@ -97,7 +117,7 @@ class FollowedFile {
 }  // namespace
 
 struct LogWriter::State {
-  explicit State(std::filesystem::path path) : file(std::move(path)), target(file) {}
+  State(std::filesystem::path path, Refusal refused) : file(std::move(path)), target(file, std::move(refused)) {}
 
   // The writer thread: takes everything queued at once and writes it without
   // holding the lock, so callers never wait on the disk.
@@ -141,7 +161,13 @@ struct LogWriter::State {
   std::thread writer;
 };
 
-LogWriter::LogWriter(std::filesystem::path file) : state_(std::make_unique<State>(std::move(file))) {
+void LogWriter::sayOnStandardError(const std::string& sentence) {
+  const std::string line = sentence + "\n";
+  [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, line.data(), line.size());
+}
+
+LogWriter::LogWriter(std::filesystem::path file, Refusal refused)
+    : state_(std::make_unique<State>(std::move(file), std::move(refused))) {
   try {
     state_->writer = std::thread([state = state_.get()] { state->run(); });
   } catch (...) {

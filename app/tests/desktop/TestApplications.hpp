@@ -1,9 +1,10 @@
 #pragma once
 
 // Installed applications of the test process's own: a temporary
-// XDG_DATA_HOME and a folder put first in XDG_DATA_DIRS holding the desktop
-// entries the tests use,
-// set before GIO first reads them (GLib reads the variables once per
+// XDG_DATA_HOME and XDG_DATA_DIRS holding the desktop entries the tests use,
+// mimeapps.list in XDG_CONFIG_HOME, and a PATH of our programs and the few
+// system tools the tests run (nothing this machine happens to have installed
+// is seen), set before GIO first reads them (GLib reads the variables once per
 // process). Every test that reaches GIO asks for them first.
 //
 // The recording entry runs a script that writes what it was given into
@@ -24,6 +25,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 namespace tavelin::app::testing {
@@ -67,6 +69,29 @@ inline void writeFile(const std::filesystem::path& path, const std::string& text
 
 inline std::string entry(const std::string& name, const std::string& exec, const std::string& extra = "") {
   return "[Desktop Entry]\nType=Application\nName=" + name + "\nExec=" + exec + "\n" + extra;
+}
+
+// The system's programs the tests and their scripts run.
+inline constexpr const char* kSystemTools[] = {
+    "sh", "cat", "cut", "mv", "readlink", "sleep",                                   // the scripts
+    "Xvfb", "openbox", "xterm", "dbus-daemon",                                      // what they start
+    "xprop", "xrandr", "xdotool", "xwininfo", "xdpyinfo", "xmodmap",                 // what they ask
+};
+
+// The first `name` inside the folders of a search path (`fallback` when the
+// variable is unset or empty).
+inline std::optional<std::filesystem::path> firstOnSearchPath(const char* list, const char* fallback,
+                                                              const std::string& name) {
+  std::string_view rest = list != nullptr && *list != '\0' ? list : fallback;
+  while (!rest.empty()) {
+    const auto end = rest.find(':');
+    const std::filesystem::path candidate = std::filesystem::path(rest.substr(0, end)) / name;
+    std::error_code error;
+    if (!rest.substr(0, end).empty() && std::filesystem::exists(candidate, error)) return candidate;
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+  return std::nullopt;
 }
 
 inline TestApplications makeTestApplications() {
@@ -142,15 +167,28 @@ inline TestApplications makeTestApplications() {
             "[Default Applications]\nx-scheme-handler/https=tavelin-test-browser.desktop\n"
             "x-scheme-handler/http=tavelin-test-browser.desktop\n");
 
+  // Only our own folders: entries, handlers and terminals installed on this
+  // machine must not change what the tests find. Openbox still needs a theme,
+  // so the system's themes are lent to it through our folder.
+  const fs::path systemData = apps.root / "system";
+  if (auto themes = firstOnSearchPath(std::getenv("XDG_DATA_DIRS"), "/usr/local/share:/usr/share", "themes")) {
+    fs::create_directory_symlink(*themes, systemData / "themes");
+  }
   ::setenv("XDG_DATA_HOME", (apps.root / "data").c_str(), 1);
+  ::setenv("XDG_DATA_DIRS", systemData.c_str(), 1);
   ::setenv("XDG_CONFIG_HOME", (apps.root / "config").c_str(), 1);
-  // The system's own folders stay behind ours: openbox finds its theme there.
-  const char* dirs = std::getenv("XDG_DATA_DIRS");
-  const std::string systemDirs = dirs != nullptr && *dirs != '\0' ? dirs : "/usr/local/share:/usr/share";
-  ::setenv("XDG_DATA_DIRS", ((apps.root / "system").string() + ":" + systemDirs).c_str(), 1);
+  fs::create_directories(apps.root / "config-dirs");
+  ::setenv("XDG_CONFIG_DIRS", (apps.root / "config-dirs").c_str(), 1);
   ::setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (apps.root / "no-bus").string()).c_str(), 1);
+  // PATH holds our programs and, beside them, only the system's tools the
+  // tests run, so a terminal installed here is not found by its name.
+  const fs::path tools = apps.root / "tools";
+  fs::create_directories(tools);
   const char* path = std::getenv("PATH");
-  ::setenv("PATH", (bin.string() + ":" + (path != nullptr ? path : "/usr/bin:/bin")).c_str(), 1);
+  for (const char* tool : kSystemTools) {
+    if (auto found = firstOnSearchPath(path, "/usr/bin:/bin", tool)) fs::create_symlink(*found, tools / tool);
+  }
+  ::setenv("PATH", (bin.string() + ":" + tools.string()).c_str(), 1);
   return apps;
 }
 

@@ -4,6 +4,7 @@
 // test deliver events, or refuse the next watch with an errno value.
 
 #include <cerrno>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -20,6 +21,7 @@ class FakeFolderWatch final : public FolderWatch {
     if (refuseWith) return std::unexpected(*refuseWith);
     auto live = std::make_shared<std::function<void(FolderEvents)>>(std::move(onEvents));
     current_ = live;
+    byDirectory_[directory] = live;
     return std::make_unique<Handle>(std::move(live));
   }
 
@@ -30,6 +32,16 @@ class FakeFolderWatch final : public FolderWatch {
     if (auto live = current_.lock()) (*live)(events);
   }
   void entriesChanged() { deliver({.entriesChanged = true}); }
+  // Delivers to the live watch on `directory`, when there is one.
+  void deliverTo(const std::string& directory, FolderEvents events) {
+    if (auto found = byDirectory_.find(directory); found != byDirectory_.end()) {
+      if (auto live = found->second.lock()) (*live)(events);
+    }
+  }
+  bool isWatching(const std::string& directory) const {
+    auto found = byDirectory_.find(directory);
+    return found != byDirectory_.end() && !found->second.expired();
+  }
   void folderDeleted() { deliver({.folderDeleted = true}); }
 
   std::vector<std::string> watched;
@@ -41,6 +53,7 @@ class FakeFolderWatch final : public FolderWatch {
     std::shared_ptr<std::function<void(FolderEvents)>> live_;
   };
   std::weak_ptr<std::function<void(FolderEvents)>> current_;
+  std::map<std::string, std::weak_ptr<std::function<void(FolderEvents)>>> byDirectory_;
 };
 
 }  // namespace tavelin::app::testing

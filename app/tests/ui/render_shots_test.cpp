@@ -538,7 +538,8 @@ TEST_F(Shots, TerminalPane) {
   testing::RecordedRuns runs;
   const std::string xterm = "/usr/share/applications/debian-xterm.desktop";
   workspace.install("com.apple.Terminal", "/usr/bin/x-terminal-emulator");
-  workspace.install("net.kovidgoyal.kitty", "/usr/share/applications/kitty.desktop");
+  // An entry of the test's own, not whatever this machine has installed.
+  workspace.install("net.kovidgoyal.kitty", (*folder / "kitty.desktop").string());
   workspace.install("debian-xterm", xterm);
   workspace.applicationBundles.insert(xterm);
   files.applications[xterm] = {"debian-xterm"};
