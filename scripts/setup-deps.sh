@@ -23,6 +23,9 @@ packages=(
   xvfb xauth openbox xdotool xterm x11-utils x11-xserver-utils
   # a system tray for the tray icon under a bare window manager
   trayer
+  # the desktop's dark or light preference: a private session bus and a
+  # compiled settings schema for its tests
+  dbus-daemon libglib2.0-bin
 )
 
 missing=()

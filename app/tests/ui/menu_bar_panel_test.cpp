@@ -232,7 +232,7 @@ TEST_F(MenuBarPanelViewTest, RowsAreButtonsToAccessibility) {
 }
 
 TEST_F(BlockedMenuBarPanelViewTest, WhileKeysCannotReachUsThePanelAndTheIconSaySo) {
-  TrayIcon tray(*permissionController, *model, [this]() -> MenuBarPanel& { return *panel; });
+  TrayIcon tray(*model, [this]() -> MenuBarPanel& { return *panel; });
   popUp();
   EXPECT_TRUE(panel->row(permissions).isVisible());
   EXPECT_EQ(panel->headerStatus().status(), Status::blocked);
@@ -273,7 +273,7 @@ TEST(TrayIconTest, WithoutATrayTheApplicationSaysSoOnce) {
       {*temp.core, *permissions, *login, desktop, temp.clock, keys, {}, {}, {}});
   std::unique_ptr<MenuBarPanel> panel;
   testing::LogRecorder log;
-  TrayIcon tray(*permissions, *model, [&]() -> MenuBarPanel& {
+  TrayIcon tray(*model, [&]() -> MenuBarPanel& {
     if (!panel) {
       panel = std::make_unique<MenuBarPanel>(
           MenuBarPanel::Environment{model, *temp.core, *permissions, *login, QStringLiteral("2.7.1"), {}});
