@@ -25,6 +25,9 @@ packages=(
   trayer
   # the manual page's check and `man -l`
   groff-base man-db
+  # the desktop's dark or light preference: a private session bus and a
+  # compiled settings schema for its tests
+  dbus-daemon libglib2.0-bin
 )
 
 missing=()

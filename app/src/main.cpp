@@ -41,6 +41,7 @@
 #include "platform/linux/qt/QtDialogs.hpp"
 #include "platform/linux/qt/DesktopIcons.hpp"
 #include "platform/linux/gio/DesktopApplicationFiles.hpp"
+#include "platform/linux/gio/GioDesktopColorScheme.hpp"
 #include "platform/linux/qt/QtKeyMonitors.hpp"
 #include "platform/linux/qt/QtMainQueue.hpp"
 #include "platform/linux/qt/QtPasteboard.hpp"
@@ -260,7 +261,11 @@ int main(int argc, char** argv) {
          if (typingWindow->isVisible()) typingWindow->hide(false);
        }});
 
-  AppDelegate delegate({bundle, *core, *typingWindow, hotkeys, *permissions, showSettings, setAppearance});
+  // What the System appearance follows: the desktop's dark or light choice
+  // where it publishes one, else the toolkit's palette.
+  GioDesktopColorScheme colorScheme;
+  if (const auto source = colorScheme.source()) Log::info("The System appearance follows " + *source + ".");
+  AppDelegate delegate({bundle, *core, *typingWindow, hotkeys, *permissions, showSettings, setAppearance, colorScheme});
 
   // The tray icon and its panel: the typing window, the settings (on a tab
   // or on the one they show), opening at login and quitting.
@@ -271,9 +276,10 @@ int main(int argc, char** argv) {
        .showSettings = [&showSettings](std::optional<SettingsTab> tab) {
          showSettings(tab ? std::optional<int>(rawValue(*tab)) : std::nullopt);
        },
-       .terminate = [] { QCoreApplication::quit(); }});
+       .terminate = [] { QCoreApplication::quit(); },
+       .hotkeys = &hotkeys});
   std::unique_ptr<MenuBarPanel> panel;
-  TrayIcon tray(*permissions, *panelModel, [&]() -> MenuBarPanel& {
+  TrayIcon tray(*panelModel, [&]() -> MenuBarPanel& {
     if (!panel) {
       panel = std::make_unique<MenuBarPanel>(
           MenuBarPanel::Environment{panelModel, *core, *permissions, *loginItem,

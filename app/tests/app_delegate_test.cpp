@@ -4,6 +4,7 @@
 #include "controllers/AppDelegate.hpp"
 #include "fakes/FakeBundle.hpp"
 #include "fakes/FakeDesktop.hpp"
+#include "fakes/FakeDesktopColorScheme.hpp"
 #include "fakes/FakeDialogs.hpp"
 #include "fakes/FakeFolderWatch.hpp"
 #include "fakes/FakeHotkeyService.hpp"
@@ -39,7 +40,7 @@ class AppDelegateTest : public ::testing::Test {
     delegate = std::make_unique<AppDelegate>(AppDelegate::Dependencies{
         bundle, *core, *mainWindow, hotkeys, *permissions,
         [this](std::optional<int> tab) { settingsShown.push_back(tab); },
-        [this](Appearance appearance) { appearances.push_back(appearance); }});
+        [this](Appearance appearance) { appearances.push_back(appearance); }, desktopScheme});
     delegate->applicationDidFinishLaunching();
   }
 
@@ -67,6 +68,7 @@ class AppDelegateTest : public ::testing::Test {
   testing::FakeKeyMonitors keyMonitors;
   testing::FakeTypingWindows windows;
   testing::FakeHotkeyService service;
+  testing::FakeDesktopColorScheme desktopScheme;
   testing::LogRecorder log;
   HotkeyController hotkeys{service, desktop, [](const KeyAction&, RunningApplicationRef, ActionCompletion) {}};
   std::shared_ptr<Core> core;
@@ -112,6 +114,47 @@ TEST_F(AppDelegateTest, MissingPermissionsWinOverASetAsideFile) {
 TEST_F(AppDelegateTest, ASetAsideFileOpensTheGeneralTab) {
   launch(true, "not json");
   EXPECT_THAT(settingsShown, ElementsAre(AppDelegate::kGeneralTab));
+}
+
+// The default chord held by another program (stock desktops bind Alt+Space
+// themselves): the settings open on General once, where the chord field
+// says why.
+TEST_F(AppDelegateTest, ATakenActivationChordOpensTheGeneralTabOnce) {
+  service.takenElsewhere.insert({49, option_key});
+  launch();
+  EXPECT_THAT(settingsShown, ElementsAre(AppDelegate::kGeneralTab));
+  ASSERT_TRUE(hotkeys.activationProblem().value());
+  EXPECT_TRUE(log.has(LogLevel::Default, "blocked · ⌥Space is taken by another program. Opening the settings on General."));
+  // Later failures of the same chord (a re-registration, a cancelled
+  // recording) do not open the window again.
+  hotkeys.apply(core->settings());
+  change([](Store& s) { return s.add_terminal("org.example.term"); });
+  EXPECT_EQ(settingsShown.size(), 1u);
+}
+
+TEST_F(AppDelegateTest, MissingPermissionsWinOverATakenChord) {
+  service.takenElsewhere.insert({49, option_key});
+  launch(false);
+  EXPECT_THAT(settingsShown, ElementsAre(AppDelegate::kPermissionsTab));
+}
+
+TEST_F(AppDelegateTest, SystemFollowsTheDesktopWhileRunningAndTheSettingsWin) {
+  desktopScheme.scheme = ColorScheme::dark;
+  launch();
+  EXPECT_THAT(appearances, ElementsAre(Appearance::Dark));
+  desktopScheme.change(ColorScheme::light);
+  desktopScheme.change(ColorScheme::noPreference);  // the toolkit's palette decides
+  EXPECT_THAT(appearances, ElementsAre(Appearance::Dark, Appearance::Light, Appearance::System));
+
+  // A chosen look stays whatever the desktop does; System takes it up again.
+  change([](Store& s) { return s.set_appearance(Appearance::Light); });
+  desktopScheme.change(ColorScheme::dark);
+  EXPECT_THAT(appearances, ElementsAre(Appearance::Dark, Appearance::Light, Appearance::System, Appearance::Light));
+  change([](Store& s) { return s.set_appearance(Appearance::System); });
+  EXPECT_THAT(appearances.back(), Appearance::Dark);
+  // The desktop saying dark again changes nothing that is drawn.
+  desktopScheme.change(ColorScheme::dark);
+  EXPECT_EQ(appearances.size(), 5u);
 }
 
 TEST_F(AppDelegateTest, ChordsAreRegisteredAgainOnlyWhenAChordOrAGlobalKeyChanged) {

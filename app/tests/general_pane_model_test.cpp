@@ -122,6 +122,31 @@ TEST_F(GeneralPaneModelTest, ARecordedChordIsSavedOnlyWhenItDiffers) {
   EXPECT_EQ(line(), Line{});
 }
 
+TEST_F(GeneralPaneModelTest, AChordThatCouldNotBeHadIsToldUnderTheFieldUntilAWorkingOneIsRecorded) {
+  service.takenElsewhere = {{kSpace, option_key}};
+  hotkeys.apply(core.settings());
+  HotkeyRecorder& field = pane->hotkeyField();
+  const std::string taken = "⌥Space is taken by another program. Record another chord.";
+  EXPECT_EQ(field.hint(), taken);
+  EXPECT_TRUE(field.hintIsProblem());
+
+  // While recording the field says what to do; the same chord again leaves
+  // the problem standing.
+  field.start();
+  EXPECT_EQ(field.hint(), HotkeyRecorder::kRecordingHint);
+  EXPECT_FALSE(field.hintIsProblem());
+  EXPECT_TRUE(keys.press(key(kSpace, option_key)));
+  EXPECT_EQ(field.hint(), taken);
+
+  // A chord that works: saved, registered afresh (as start-up's subscription
+  // does on every chord change), and the problem is gone.
+  field.start();
+  EXPECT_TRUE(keys.press(key(kSpace, control_key)));
+  hotkeys.apply(core.settings());
+  EXPECT_EQ(field.hint(), HotkeyRecorder::kIdleHint);
+  EXPECT_FALSE(field.hintIsProblem());
+}
+
 TEST_F(GeneralPaneModelTest, ARefusedChordIsToldAndTheFieldShowsTheChordInForce) {
   // Edited by hand and not yet reloaded: the store will not save over it.
   Settings edited = core.settings();

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -80,6 +82,47 @@ TEST_F(HotkeyControllerTest, AChordBreakingTheChordRuleIsNeverHandedToTheSystem)
   std::vector<Line> expected{{LogLevel::Info, "hotkeys 1/4 registered"}};
   for (const auto& sentence : sentences) expected.push_back({LogLevel::Default, "blocked · " + sentence});
   EXPECT_EQ(log.lines(), expected);
+}
+
+// Why the activation chord could not be had is kept apart from the global
+// keys' conflicts, from one apply to the next, and a suspension for a
+// recording does not clear it.
+TEST_F(HotkeyControllerTest, TheActivationChordsProblemLastsUntilAChordIsRegistered) {
+  struct Case {
+    const char* what;
+    std::function<void()> refuse;
+    Hotkey chord;
+    std::string sentence;
+  };
+  const Hotkey altSpace{49, option_key};
+  const std::vector<Case> cases{
+      {"taken", [&] { service.takenElsewhere.insert({49, option_key}); }, altSpace,
+       "⌥Space is taken by another program. Record another chord."},
+      {"no such key", [&] { service.notOnKeyboard.insert({49, option_key}); }, altSpace,
+       "This keyboard has no key for ⌥Space. Record another chord."},
+      {"the key rules", [] {}, {0, shift_key}, "⇧A cannot be used to open Tavelin. Record another chord."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    service.takenElsewhere.clear();
+    service.notOnKeyboard.clear();
+    settings.global_keys = {key("Taken too", 17, control_key | option_key)};
+    service.takenElsewhere.insert({17, control_key | option_key});
+    c.refuse();
+    settings.activation_hotkey = c.chord;
+    controller.apply(settings);
+    const auto problem = controller.activationProblem().value();
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->chord, c.chord);
+    EXPECT_EQ(problem->fieldSentence(), c.sentence);
+    controller.suspendActivation();
+    EXPECT_TRUE(controller.activationProblem().value());
+
+    settings.activation_hotkey = {49, control_key};  // a chord that works
+    controller.apply(settings);
+    EXPECT_FALSE(controller.activationProblem().value());
+    EXPECT_EQ(controller.conflicts().value().size(), 1u);  // the global key's is still there
+  }
 }
 
 TEST_F(HotkeyControllerTest, AGlobalKeyRunsItsActionOnTheApplicationInFront) {

@@ -1,11 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "controllers/HotkeyController.hpp"
 #include "controllers/LoginItem.hpp"
 #include "controllers/MenuBarPanelModel.hpp"
 #include "controllers/PermissionController.hpp"
 #include "fakes/FakeBundle.hpp"
 #include "fakes/FakeDesktop.hpp"
+#include "fakes/FakeHotkeyService.hpp"
 #include "fakes/FakeKeyMonitors.hpp"
 #include "fakes/FakeLoginService.hpp"
 #include "fakes/FakePermissionProbe.hpp"
@@ -56,7 +58,8 @@ class MenuBarPanelTest : public ::testing::Test {
                                            did.push_back(tab ? "settings on " + std::string(settingsTabLabel(*tab))
                                                              : "settings");
                                          },
-                                     .terminate = [this] { did.push_back("quit"); }});
+                                     .terminate = [this] { did.push_back("quit"); },
+                                     .hotkeys = &hotkeys});
     panel->setWindow(&window);
     panel->startKeys();
   }
@@ -75,6 +78,8 @@ class MenuBarPanelTest : public ::testing::Test {
   testing::FakeKeyMonitors keys;
   testing::LogRecorder log;
   FakePanelWindow window;
+  testing::FakeHotkeyService hotkeyService;
+  HotkeyController hotkeys{hotkeyService, desktop, [](const KeyAction&, RunningApplicationRef, ActionCompletion) {}};
   std::shared_ptr<PermissionController> permissionController;
   std::shared_ptr<LoginItem> loginItem;
   std::shared_ptr<MenuBarPanelModel> panel;
@@ -111,6 +116,31 @@ TEST_F(BlockedMenuBarPanelTest, WithAPermissionMissingTheFirstRowGrantsIt) {
   permissionController->refresh();
   panel->move(+1);
   EXPECT_EQ(highlighted(), open);
+}
+
+// A taken activation chord leaves Tavelin without its way in from the
+// keyboard: the tray is faint and says why until a chord that works is in.
+TEST_F(MenuBarPanelTest, TheTrayShowsATakenActivationChordUntilOneWorks) {
+  int changes = 0;
+  const Subscription following = panel->followTray([&changes] { ++changes; });
+  EXPECT_TRUE(panel->trayWhole());
+  EXPECT_EQ(panel->trayTooltip(), "Tavelin");
+
+  hotkeyService.takenElsewhere = {{49, option_key}};
+  Settings settings = core.settings();
+  hotkeys.apply(settings);
+  EXPECT_FALSE(panel->trayWhole());
+  EXPECT_EQ(panel->trayLabel(), "Tavelin, blocked");
+  EXPECT_EQ(panel->trayTooltip(),
+            "⌥Space is taken by another program. Record another chord in the settings to open Tavelin from the "
+            "keyboard.");
+  EXPECT_EQ(panel->headerStatus(), Status::granted);  // the permissions are still all there
+
+  settings.activation_hotkey = {49, control_key};
+  hotkeys.apply(settings);
+  EXPECT_TRUE(panel->trayWhole());
+  EXPECT_EQ(panel->trayTooltip(), "Tavelin");
+  EXPECT_GE(changes, 3);  // at once, then each change
 }
 
 TEST_F(MenuBarPanelTest, MovingTheHighlightStopsAtEitherEnd) {

@@ -10,7 +10,19 @@ std::string versionText(const Bundle& bundle) {
   return bundle.shortVersion().value_or("?") + " · core " + core_version();
 }
 
+Appearance resolvedAppearance(Appearance setting, ColorScheme desktop) {
+  if (setting != Appearance::System) return setting;
+  switch (desktop) {
+    case ColorScheme::dark: return Appearance::Dark;
+    case ColorScheme::light: return Appearance::Light;
+    case ColorScheme::noPreference: return Appearance::System;
+  }
+  return Appearance::System;
+}
+
 AppDelegate::AppDelegate(Dependencies dependencies) : d_(std::move(dependencies)) {}
+
+AppDelegate::~AppDelegate() { d_.desktopScheme.setObserver({}); }
 
 void AppDelegate::writeStartLines(const Bundle& bundle) {
   Log::info("── Tavelin " + versionText(bundle) + " started ──");
@@ -33,16 +45,35 @@ void AppDelegate::applicationDidFinishLaunching() {
     if (d_.showSettings) d_.showSettings(kPermissionsTab);
   } else if (d_.core.recoveredFrom()) {
     if (d_.showSettings) d_.showSettings(kGeneralTab);
+  } else if (const auto& problem = d_.hotkeys.activationProblem().value()) {
+    // Without its chord Tavelin cannot be reached from the keyboard: the
+    // General tab shows why under the chord field, where another is recorded.
+    Log::warn("blocked · " + problem->what() + " Opening the settings on General.");
+    if (d_.showSettings) d_.showSettings(kGeneralTab);
   }
 }
 
 void AppDelegate::followAppearance() {
-  auto last = std::make_shared<std::optional<Appearance>>();
-  observers_.push_back(d_.core.published().subscribe([this, last](const Settings& settings) {
-    if (*last == settings.appearance) return;
-    *last = settings.appearance;
-    if (d_.setAppearance) d_.setAppearance(settings.appearance);
+  struct Look {
+    std::optional<Appearance> setting;  // the settings' choice
+    std::optional<Appearance> drawn;    // what was last set
+  };
+  auto look = std::make_shared<Look>();
+  const auto draw = [this, look] {
+    const Appearance now = resolvedAppearance(*look->setting, d_.desktopScheme.current());
+    if (look->drawn == now) return;
+    look->drawn = now;
+    if (d_.setAppearance) d_.setAppearance(now);
+  };
+  observers_.push_back(d_.core.published().subscribe([look, draw](const Settings& settings) {
+    if (look->setting == settings.appearance) return;
+    look->setting = settings.appearance;
+    draw();
   }));
+  // The desktop switching between dark and light while Tavelin runs.
+  d_.desktopScheme.setObserver([look, draw](ColorScheme) {
+    if (look->setting) draw();
+  });
 }
 
 void AppDelegate::reregisterWhenChordsChange() {

@@ -11,6 +11,7 @@
 #include "controllers/MainWindowController.hpp"
 #include "controllers/PermissionController.hpp"
 #include "platform/Bundle.hpp"
+#include "platform/DesktopColorScheme.hpp"
 #include "runtime/Core.hpp"
 #include "runtime/Published.hpp"
 
@@ -25,6 +26,8 @@ class AppDelegate {
   static constexpr int kPermissionsTab = 4;
 
   using ShowSettings = std::function<void(std::optional<int> tab)>;
+  // The look to draw in: Dark or Light, or System for the toolkit's own
+  // palette where neither the settings nor the desktop choose.
   using SetAppearance = std::function<void(Appearance)>;
 
   struct Dependencies {
@@ -35,9 +38,14 @@ class AppDelegate {
     PermissionController& permissions;
     ShowSettings showSettings;
     SetAppearance setAppearance;
+    // What "System" follows.
+    DesktopColorScheme& desktopScheme;
   };
 
   explicit AppDelegate(Dependencies dependencies);
+  ~AppDelegate();
+  AppDelegate(const AppDelegate&) = delete;
+  AppDelegate& operator=(const AppDelegate&) = delete;
 
   // The run's first lines, the start line and where the program runs from,
   // written before anything else of the run (the configuration, the
@@ -56,6 +64,10 @@ class AppDelegate {
   Dependencies d_;
   std::vector<Subscription> observers_;
 };
+
+// The look an appearance setting gives on a desktop with this preference:
+// System takes the desktop's side when it has one.
+Appearance resolvedAppearance(Appearance setting, ColorScheme desktop);
 
 // The version text of the start line: the bundle's short version, or "?".
 std::string versionText(const Bundle& bundle);

@@ -27,6 +27,7 @@ std::optional<std::string> HotkeyController::registerChord(std::uint32_t keyCode
   // is not handed to the system, where it would take a keystroke from every
   // application.
   if (auto ok = check_hotkey(keyCode, modifiers); !ok) {
+    lastRefusal_ = kHotkeyNoErr;
     return hotkey_display(keyCode, modifiers) + label + " could not be registered. " + ok.error().message;
   }
   auto result = service_.registerHotkey(keyCode, modifiers, kSignature, id);
@@ -34,6 +35,7 @@ std::optional<std::string> HotkeyController::registerChord(std::uint32_t keyCode
     registered_[id] = {result.registration, std::move(binding)};
     return std::nullopt;
   }
+  lastRefusal_ = result.status;
   return hotkey_display(keyCode, modifiers) + label + " could not be registered — another app already has it. (OSStatus " +
          std::to_string(result.status) + ")";
 }
@@ -46,7 +48,10 @@ void HotkeyController::apply(const Settings& settings) {
   };
 
   const Hotkey& chord = settings.activation_hotkey;
-  note(registerChord(chord.key_code, chord.modifiers, kActivationId, Activation{}, ""));
+  auto activation = registerChord(chord.key_code, chord.modifiers, kActivationId, Activation{}, "");
+  std::optional<ActivationProblem> problem;
+  if (activation) problem = ActivationProblem{chord, ActivationProblem::fromStatus(lastRefusal_)};
+  note(std::move(activation));
   for (std::size_t i = 0; i < settings.global_keys.size(); ++i) {
     const GlobalKey& key = settings.global_keys[i];
     note(registerChord(key.key_code, key.modifiers, kFirstGlobalId + static_cast<std::uint32_t>(i), key,
@@ -54,6 +59,7 @@ void HotkeyController::apply(const Settings& settings) {
   }
 
   conflicts_.set(sentences);
+  if (activationProblem_.value() != problem) activationProblem_.set(problem);
   Log::info("hotkeys " + std::to_string(registered_.size()) + "/" + std::to_string(settings.global_keys.size() + 1) +
             " registered");
   for (const std::string& sentence : sentences) Log::warn("blocked · " + sentence);

@@ -11,6 +11,7 @@
 
 #include <tavelin/config.hpp>
 
+#include "controllers/ActivationProblem.hpp"
 #include "runtime/RunAction.hpp"
 #include "platform/HotkeyService.hpp"
 #include "platform/Workspace.hpp"
@@ -39,6 +40,9 @@ class HotkeyController {
 
   // One sentence per chord the last apply could not register.
   Published<std::vector<std::string>>& conflicts() { return conflicts_; }
+  // Why the last apply could not register the activation chord; none when it
+  // could. A suspension while a chord is recorded does not change it.
+  Published<std::optional<ActivationProblem>>& activationProblem() { return activationProblem_; }
   bool isRegistered(std::uint32_t id) const { return registered_.contains(id); }
   std::size_t registeredCount() const { return registered_.size(); }
 
@@ -62,6 +66,10 @@ class HotkeyController {
   std::function<void()> onActivate_;
   std::map<std::uint32_t, Entry> registered_;
   Published<std::vector<std::string>> conflicts_;
+  Published<std::optional<ActivationProblem>> activationProblem_;
+  // The status of the last refusal by registerChord; 0 when the key rules
+  // refused before the facility was asked.
+  int lastRefusal_ = kHotkeyNoErr;
 };
 
 }  // namespace tavelin::app

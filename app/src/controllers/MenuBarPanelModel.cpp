@@ -6,6 +6,7 @@
 #include <tavelin/keys.hpp>
 #include <tavelin/text.hpp>
 
+#include "controllers/HotkeyController.hpp"
 #include "controllers/LoginItem.hpp"
 #include "controllers/PermissionController.hpp"
 #include "controllers/settings/ChordModifiers.hpp"
@@ -29,6 +30,27 @@ std::shared_ptr<MenuBarPanelModel> MenuBarPanelModel::make(Dependencies dependen
 }
 
 bool MenuBarPanelModel::isOperational() const { return d_.permissions.isOperational(); }
+
+std::optional<ActivationProblem> MenuBarPanelModel::activationProblem() const {
+  return d_.hotkeys ? d_.hotkeys->activationProblem().value() : std::nullopt;
+}
+
+bool MenuBarPanelModel::trayWhole() const { return isOperational() && !activationProblem(); }
+
+std::string MenuBarPanelModel::trayTooltip() const {
+  if (const auto problem = activationProblem()) return problem->traySentence();
+  return std::string(trayLabel());
+}
+
+Subscription MenuBarPanelModel::followTray(std::function<void()> changed) {
+  auto both = std::make_shared<std::pair<Subscription, Subscription>>();
+  both->first = d_.permissions.granted().subscribe([changed](const PermissionSet&) { changed(); });
+  if (d_.hotkeys) {
+    both->second =
+        d_.hotkeys->activationProblem().subscribe([changed](const std::optional<ActivationProblem>&) { changed(); });
+  }
+  return Subscription(both);
+}
 
 std::vector<MenuBarPanelModel::Item> MenuBarPanelModel::items() const {
   std::vector<Item> shown;

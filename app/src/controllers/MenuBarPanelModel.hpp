@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "controllers/ActivationProblem.hpp"
 #include "controllers/MenuBarPanelWindow.hpp"
 #include "controllers/settings/SettingsTab.hpp"
 #include "platform/KeyEvent.hpp"
@@ -20,6 +21,7 @@
 namespace tavelin::app {
 
 class Core;
+class HotkeyController;
 class LoginItem;
 class PermissionController;
 
@@ -50,6 +52,9 @@ class MenuBarPanelModel : public std::enable_shared_from_this<MenuBarPanelModel>
     // The settings window, on a tab or on the one it shows.
     std::function<void(std::optional<SettingsTab>)> showSettings;
     std::function<void()> terminate;
+    // Whether the activation chord is ours, which the tray shows; none
+    // where no chord is registered.
+    HotkeyController* hotkeys = nullptr;
   };
 
   struct State {
@@ -95,12 +100,21 @@ class MenuBarPanelModel : public std::enable_shared_from_this<MenuBarPanelModel>
 
   Status headerStatus() const { return isOperational() ? Status::granted : Status::blocked; }
   std::string_view headerTooltip() const { return isOperational() ? kOperationalTooltip : kBlockedTooltip; }
-  // The tray icon's accessibility label.
-  std::string_view trayLabel() const { return isOperational() ? "Tavelin" : "Tavelin, blocked"; }
+  // The tray icon: whole while keys reach us and the activation chord is
+  // ours, faint otherwise.
+  bool trayWhole() const;
+  // Its accessibility label, "Tavelin" or "Tavelin, blocked".
+  std::string_view trayLabel() const { return trayWhole() ? "Tavelin" : "Tavelin, blocked"; }
+  // Its tooltip: the label, or what the user can do about a chord that
+  // could not be had.
+  std::string trayTooltip() const;
+  // Calls `changed` whenever what the tray shows may have changed.
+  [[nodiscard]] Subscription followTray(std::function<void()> changed);
 
   explicit MenuBarPanelModel(Dependencies dependencies);
 
  private:
+  std::optional<ActivationProblem> activationProblem() const;
   void setHighlighted(std::optional<Item> item);
   void closePanel();
 

@@ -5,7 +5,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 
-#include "controllers/PermissionController.hpp"
+#include "controllers/MenuBarPanelModel.hpp"
 #include "runtime/Log.hpp"
 #include "ui/House.hpp"
 #include "ui/Mark.hpp"
@@ -36,11 +36,11 @@ QIcon trayMark(double opacity) {
 
 }  // namespace
 
-TrayIcon::TrayIcon(PermissionController& permissions, MenuBarPanelModel& model, PanelSource panel)
-    : permissions_(permissions), model_(model), panel_(std::move(panel)), icon_(whole()) {
+TrayIcon::TrayIcon(MenuBarPanelModel& model, PanelSource panel)
+    : model_(model), panel_(std::move(panel)), icon_(whole()) {
   QObject::connect(&icon_, &QSystemTrayIcon::activated, &icon_,
                    [this](QSystemTrayIcon::ActivationReason reason) { activated(reason); });
-  grantedObserver_ = permissions_.granted().subscribe([this](const PermissionSet&) { follow(); });
+  trayObserver_ = model_.followTray([this] { follow(); });
 }
 
 TrayIcon::~TrayIcon() = default;
@@ -63,10 +63,10 @@ QString TrayIcon::label() const {
 bool TrayIcon::showsWhole() const { return whole_; }
 
 void TrayIcon::follow() {
-  whole_ = permissions_.isOperational();
+  whole_ = model_.trayWhole();
   icon_.setIcon(whole_ ? whole() : faint());
   const QString name = label();
-  icon_.setToolTip(name);
+  icon_.setToolTip(qtText(model_.trayTooltip()));
   // On an X tray the icon is a small window of ours; name it for screen
   // readers too.
   for (QWidget* window : QApplication::topLevelWidgets()) {

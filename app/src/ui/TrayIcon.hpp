@@ -12,10 +12,10 @@ namespace tavelin::app {
 
 class MenuBarPanel;
 class MenuBarPanelModel;
-class PermissionController;
 
 // The application's place in the desktop's system tray: the mark, whole
-// while keys reach us and faint while a permission is missing, and a click
+// while keys reach us and faint while a capability is missing or the
+// activation chord could not be had, and a click
 // that brings up the panel under it. Where the desktop has no tray, the
 // application runs from its chord alone; a tray that turns up later still
 // gets the icon.
@@ -25,8 +25,8 @@ class TrayIcon final {
   // desktop without a tray never needs it.
   using PanelSource = std::function<MenuBarPanel&()>;
 
-  // The controller and the model stay the caller's and outlive the icon.
-  TrayIcon(PermissionController& permissions, MenuBarPanelModel& model, PanelSource panel);
+  // The model stays the caller's and outlives the icon.
+  TrayIcon(MenuBarPanelModel& model, PanelSource panel);
   ~TrayIcon();
 
   // Puts the icon in the tray; false (and a log line) when the desktop has
@@ -48,12 +48,11 @@ class TrayIcon final {
   void follow();
   void activated(QSystemTrayIcon::ActivationReason reason);
 
-  PermissionController& permissions_;
   MenuBarPanelModel& model_;
   PanelSource panel_;
   QSystemTrayIcon icon_;
   bool whole_ = true;
-  Subscription grantedObserver_;
+  Subscription trayObserver_;
 };
 
 }  // namespace tavelin::app

@@ -1,7 +1,7 @@
 #pragma once
 
 // A hot-key facility the test drives: it can refuse chords (as if another
-// client held them), record what is registered, and press a chord.
+// client held them, or the keyboard lacked the key), record what is registered, and press a chord.
 
 #include <algorithm>
 #include <map>
@@ -38,6 +38,7 @@ class FakeHotkeyService final : public HotkeyService {
                                       std::uint32_t id) override {
     const Chord chord{keyCode, modifiers};
     if (takenElsewhere.contains(chord)) return {kEventHotKeyExistsErr, nullptr};
+    if (notOnKeyboard.contains(chord)) return {kEventHotKeyInvalidErr, nullptr};
     auto registration = std::make_shared<Registered>(chord, signature, id);
     live.push_back(registration);
     return {kHotkeyNoErr, registration};
@@ -63,6 +64,7 @@ class FakeHotkeyService final : public HotkeyService {
   }
 
   std::set<Chord> takenElsewhere;
+  std::set<Chord> notOnKeyboard;  // keys this keyboard cannot type
   int installStatus = kHotkeyNoErr;
   int installs = 0;
   std::function<int(const HotkeyPress&)> handler;

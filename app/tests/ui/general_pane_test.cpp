@@ -22,12 +22,15 @@
 #include "fakes/FakeKeyMonitors.hpp"
 #include "fakes/FakeLoginService.hpp"
 #include "fakes/TempCore.hpp"
+#include "ui/House.hpp"
 #include "ui/HouseSegmented.hpp"
+#include "ui/QtText.hpp"
 #include "ui/HouseSwitch.hpp"
 #include "ui/StatusLabel.hpp"
 #include "ui/settings/Hint.hpp"
 #include "ui/HouseTextField.hpp"
 #include "ui/settings/GeneralPane.hpp"
+#include "ui/settings/HotkeyField.hpp"
 #include "ui/settings/PaneStatusLine.hpp"
 #include "ui/settings/StatusSentence.hpp"
 
@@ -126,6 +129,23 @@ TEST_F(GeneralPaneTest, PickersAndTheLoginSwitchSaveAsTheyChange) {
 }
 
 // A screen reader can name every control it can reach.
+// The chord another program holds, told under the field in the problem
+// colour until a chord that works is registered.
+TEST_F(GeneralPaneTest, ATakenChordIsToldUnderTheFieldUntilOneWorks) {
+  QLabel& hint = pane.hotkeyField().hint();
+  const QColor dim = hint.palette().color(QPalette::WindowText);
+  service.takenElsewhere = {{49, option_key}};
+  hotkeys.apply(temp.core->settings());
+  EXPECT_EQ(hint.text(), "⌥Space is taken by another program. Record another chord.");
+  EXPECT_EQ(hint.palette().color(QPalette::WindowText),
+            House::statusColor(Status::failed, House::surface(pane.palette())));
+
+  service.takenElsewhere.clear();
+  hotkeys.apply(temp.core->settings());
+  EXPECT_EQ(hint.text(), qtText(HotkeyRecorder::kIdleHint));
+  EXPECT_EQ(hint.palette().color(QPalette::WindowText), dim);
+}
+
 TEST_F(GeneralPaneTest, EveryReachableControlHasAName) {
   for (QWidget* widget : pane.findChildren<QWidget*>()) {
     if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisible() || widget->focusProxy()) {

@@ -12,11 +12,13 @@
 #include <QLabel>
 #include <QTest>
 
+#include "controllers/HotkeyController.hpp"
 #include "controllers/LoginItem.hpp"
 #include "controllers/MenuBarPanelModel.hpp"
 #include "controllers/PermissionController.hpp"
 #include "fakes/FakeBundle.hpp"
 #include "fakes/FakeDesktop.hpp"
+#include "fakes/FakeHotkeyService.hpp"
 #include "fakes/FakeLoginService.hpp"
 #include "fakes/FakePermissionProbe.hpp"
 #include "fakes/LogRecorder.hpp"
@@ -76,7 +78,8 @@ class MenuBarPanelViewTest : public ::testing::Test {
              [this](std::optional<SettingsTab> tab) {
                did.push_back(tab ? "settings on " + std::string(settingsTabLabel(*tab)) : "settings");
              },
-         .terminate = [this] { did.push_back("quit"); }});
+         .terminate = [this] { did.push_back("quit"); },
+         .hotkeys = &hotkeys});
     panel = std::make_unique<MenuBarPanel>(MenuBarPanel::Environment{
         model, *temp.core, *permissionController, *loginItem, QStringLiteral("2.7.1"), [](const std::string&) {}});
   }
@@ -103,6 +106,8 @@ class MenuBarPanelViewTest : public ::testing::Test {
   testing::FakeDesktop desktop;
   testing::FakeBundle bundle;
   testing::FakeLoginService loginService;
+  testing::FakeHotkeyService hotkeyService;
+  HotkeyController hotkeys{hotkeyService, desktop, [](const KeyAction&, RunningApplicationRef, ActionCompletion) {}};
   QtKeyMonitors keyMonitors{translate};
   std::shared_ptr<PermissionController> permissionController;
   std::shared_ptr<LoginItem> loginItem;
@@ -232,7 +237,7 @@ TEST_F(MenuBarPanelViewTest, RowsAreButtonsToAccessibility) {
 }
 
 TEST_F(BlockedMenuBarPanelViewTest, WhileKeysCannotReachUsThePanelAndTheIconSaySo) {
-  TrayIcon tray(*permissionController, *model, [this]() -> MenuBarPanel& { return *panel; });
+  TrayIcon tray(*model, [this]() -> MenuBarPanel& { return *panel; });
   popUp();
   EXPECT_TRUE(panel->row(permissions).isVisible());
   EXPECT_EQ(panel->headerStatus().status(), Status::blocked);
@@ -257,6 +262,24 @@ TEST_F(BlockedMenuBarPanelViewTest, WhileKeysCannotReachUsThePanelAndTheIconSayS
   EXPECT_EQ(tray.icon().toolTip(), "Tavelin");
 }
 
+// The activation chord held by another program: the icon is faint and its
+// tooltip says what to do, until a chord that works is registered.
+TEST_F(MenuBarPanelViewTest, ATakenActivationChordMakesTheIconFaintWithASentence) {
+  TrayIcon tray(*model, [this]() -> MenuBarPanel& { return *panel; });
+  EXPECT_TRUE(tray.showsWhole());
+  hotkeyService.takenElsewhere = {{49, option_key}};
+  hotkeys.apply(temp.core->settings());
+  EXPECT_FALSE(tray.showsWhole());
+  EXPECT_EQ(tray.label(), "Tavelin, blocked");
+  EXPECT_EQ(tray.icon().toolTip(),
+            "⌥Space is taken by another program. Record another chord in the settings to open Tavelin from the "
+            "keyboard.");
+  hotkeyService.takenElsewhere.clear();
+  hotkeys.apply(temp.core->settings());
+  EXPECT_TRUE(tray.showsWhole());
+  EXPECT_EQ(tray.icon().toolTip(), "Tavelin");
+}
+
 // Without a tray the application says so once; the panel is made only when
 // the icon is first clicked.
 TEST(TrayIconTest, WithoutATrayTheApplicationSaysSoOnce) {
@@ -273,7 +296,7 @@ TEST(TrayIconTest, WithoutATrayTheApplicationSaysSoOnce) {
       {*temp.core, *permissions, *login, desktop, temp.clock, keys, {}, {}, {}});
   std::unique_ptr<MenuBarPanel> panel;
   testing::LogRecorder log;
-  TrayIcon tray(*permissions, *model, [&]() -> MenuBarPanel& {
+  TrayIcon tray(*model, [&]() -> MenuBarPanel& {
     if (!panel) {
       panel = std::make_unique<MenuBarPanel>(
           MenuBarPanel::Environment{model, *temp.core, *permissions, *login, QStringLiteral("2.7.1"), {}});

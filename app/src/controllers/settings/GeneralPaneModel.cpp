@@ -46,6 +46,12 @@ std::shared_ptr<GeneralPaneModel> GeneralPaneModel::make(Dependencies dependenci
                                               }});
   model->settingsSubscription_ = model->d_.core.published().subscribe<GeneralPaneModel>(
       weak, [](GeneralPaneModel& self, const Settings& settings) { self.load(settings); });
+  // A chord that could not be had stays told under the field until one that
+  // works is registered.
+  model->chordProblemSubscription_ = model->d_.hotkeys.activationProblem().subscribe<GeneralPaneModel>(
+      weak, [](GeneralPaneModel& self, const std::optional<ActivationProblem>& problem) {
+        self.hotkeyField_->setStandingProblem(problem ? std::optional(problem->fieldSentence()) : std::nullopt);
+      });
   model->loginSubscription_ = model->d_.login.enabled().subscribe<GeneralPaneModel>(
       weak,
       [](GeneralPaneModel& self, const bool& on) { self.update([on](State& state) { state.loginEnabled = on; }); });

@@ -194,6 +194,7 @@ class GeneralPaneModel : public std::enable_shared_from_this<GeneralPaneModel> {
   std::optional<WindowSize> loadedSize_;
   Subscription settingsSubscription_;
   Subscription loginSubscription_;
+  Subscription chordProblemSubscription_;
 };
 
 }  // namespace tavelin::app

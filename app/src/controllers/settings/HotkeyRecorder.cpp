@@ -90,10 +90,20 @@ void HotkeyRecorder::record(const KeyEvent& event) {
   if (d_.recorded) d_.recorded(code, mods);
 }
 
+void HotkeyRecorder::setStandingProblem(std::optional<std::string> sentence) {
+  update([&sentence](State& state) { state.standing = std::move(sentence); });
+}
+
 std::string HotkeyRecorder::hint() const {
   const State& state = state_.value();
   if (state.problem) return *state.problem;
-  return std::string(state.recording ? kRecordingHint : kIdleHint);
+  if (state.recording) return std::string(kRecordingHint);
+  return state.standing ? *state.standing : std::string(kIdleHint);
+}
+
+bool HotkeyRecorder::hintIsProblem() const {
+  const State& state = state_.value();
+  return state.problem || (!state.recording && state.standing);
 }
 
 std::string HotkeyRecorder::chordText() const {

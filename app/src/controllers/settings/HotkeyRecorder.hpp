@@ -45,6 +45,9 @@ class HotkeyRecorder : public std::enable_shared_from_this<HotkeyRecorder> {
     std::optional<std::uint32_t> modifiers;
     bool recording = false;
     std::optional<std::string> problem;
+    // What is wrong with the chord in force, from the field's owner; shown
+    // while idle until a recorded chord puts it right.
+    std::optional<std::string> standing;
     bool operator==(const State&) const = default;
   };
 
@@ -55,6 +58,7 @@ class HotkeyRecorder : public std::enable_shared_from_this<HotkeyRecorder> {
 
   // The chord the field shows, from its owner.
   void setChord(std::optional<std::uint32_t> keyCode, std::optional<std::uint32_t> modifiers);
+  void setStandingProblem(std::optional<std::string> sentence);
 
   // "Record": starts listening; nothing when already recording.
   void start();
@@ -67,6 +71,8 @@ class HotkeyRecorder : public std::enable_shared_from_this<HotkeyRecorder> {
   bool isRecording() const { return state_.value().recording; }
   // The line under the field: the problem, else what to do now.
   std::string hint() const;
+  // Whether the hint is a problem, drawn as one.
+  bool hintIsProblem() const;
   // The chord as shown, or "not set".
   std::string chordText() const;
   // The button's title: "Record" while idle, "Cancel" while recording.

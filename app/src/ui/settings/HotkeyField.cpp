@@ -69,7 +69,7 @@ void HotkeyField::refresh() {
   box_->display(QString::fromStdString(recorder_->chordText()), state.keyCode && state.modifiers, state.recording);
   button_->setText(qtText(recorder_->buttonTitle()));
   hint_->setText(QString::fromStdString(recorder_->hint()));
-  problem_ = state.problem.has_value();
+  problem_ = recorder_->hintIsProblem();
   paintHint();
   // While recording, the field listens to the whole application, so no
   // shortcut fires wherever the focus went, and presses reach the recorder

@@ -1,0 +1,33 @@
+#include "controllers/ActivationProblem.hpp"
+
+#include <tavelin/keys.hpp>
+
+#include "platform/HotkeyService.hpp"
+
+namespace tavelin::app {
+
+ActivationProblem::Reason ActivationProblem::fromStatus(int status) {
+  switch (status) {
+    case kEventHotKeyExistsErr: return Reason::taken;
+    case kEventHotKeyInvalidErr: return Reason::noSuchKey;
+    default: return Reason::refused;
+  }
+}
+
+std::string ActivationProblem::what() const {
+  const std::string name = hotkey_display(chord.key_code, chord.modifiers);
+  switch (reason) {
+    case Reason::taken: return name + " is taken by another program.";
+    case Reason::noSuchKey: return "This keyboard has no key for " + name + ".";
+    case Reason::refused: return name + " cannot be used to open Tavelin.";
+  }
+  return name + " cannot be used to open Tavelin.";
+}
+
+std::string ActivationProblem::fieldSentence() const { return what() + " Record another chord."; }
+
+std::string ActivationProblem::traySentence() const {
+  return what() + " Record another chord in the settings to open Tavelin from the keyboard.";
+}
+
+}  // namespace tavelin::app

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include <tavelin/config.hpp>
+
+namespace tavelin::app {
+
+// The activation chord could not be had: the user cannot open the typing
+// window from the keyboard until another chord is recorded.
+struct ActivationProblem {
+  enum class Reason {
+    taken,      // another program holds it
+    noSuchKey,  // this keyboard cannot type it
+    refused,    // the desktop or the key rules declined it for another reason
+  };
+  Hotkey chord;
+  Reason reason = Reason::taken;
+
+  // The facility's status of a refused registration as a reason.
+  static Reason fromStatus(int status);
+
+  // What is wrong, in one sentence naming the chord.
+  std::string what() const;
+  // Under the chord field, where a new chord is recorded.
+  std::string fieldSentence() const;
+  // In the tray's tooltip, which points the user at the settings.
+  std::string traySentence() const;
+
+  bool operator==(const ActivationProblem&) const = default;
+};
+
+}  // namespace tavelin::app
