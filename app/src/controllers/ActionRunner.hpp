@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -34,6 +36,10 @@ class ActionRunner {
   // only window actions look at it.
   void run(const KeyAction& action, RunningApplicationRef targetApp, Completion completion);
 
+  // One warn line for each action started and not yet finished: quitting
+  // does not wait for them.
+  void logStillRunning() const;
+
  private:
   void report(const std::string& summary, const RunOutcome& outcome, const Completion& completion);
   void report(const std::string& summary, const std::optional<std::string>& failure, const Completion& completion);
@@ -43,6 +49,9 @@ class ActionRunner {
   WindowManager& windows_;
   TerminalAdapters& terminals_;
   DefaultTerminal defaultTerminal_;
+  // Actions started and not yet reported, in the order they started.
+  std::map<std::uint64_t, std::string> running_;
+  std::uint64_t nextRun_ = 0;
 };
 
 }  // namespace tavelin::app

@@ -37,6 +37,7 @@ class FakeHotkeyService final : public HotkeyService {
   HotkeyRegisterResult registerHotkey(std::uint32_t keyCode, std::uint32_t modifiers, std::uint32_t signature,
                                       std::uint32_t id) override {
     const Chord chord{keyCode, modifiers};
+    if (notOnKeyboard.contains(keyCode)) return {kEventHotKeyInvalidErr, nullptr};
     if (takenElsewhere.contains(chord)) return {kEventHotKeyExistsErr, nullptr};
     auto registration = std::make_shared<Registered>(chord, signature, id);
     live.push_back(registration);
@@ -63,6 +64,7 @@ class FakeHotkeyService final : public HotkeyService {
   }
 
   std::set<Chord> takenElsewhere;
+  std::set<std::uint32_t> notOnKeyboard;  // key codes this keyboard cannot type
   int installStatus = kHotkeyNoErr;
   int installs = 0;
   std::function<int(const HotkeyPress&)> handler;
