@@ -20,7 +20,8 @@ class TerminalAdapters;
 class WindowManager;
 
 // Carries out any action from one call, writes the one log line that says what
-// ran or why it failed, and reports back once, on the main thread.
+// ran or why it failed (a command also gets one when it starts, since it may
+// never end), and reports back once, on the main thread.
 class ActionRunner {
  public:
   using Failure = ActionFailure;
