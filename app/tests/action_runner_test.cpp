@@ -127,13 +127,15 @@ TEST_F(ActionRunnerTest, TerminalCommandsGoToTheDefaultTerminal) {
 // run something shorter than the binding says, so none runs.
 TEST_F(ActionRunnerTest, ACommandHoldingANulRunsNothing) {
   using namespace std::string_literals;
-  const std::string sentence = "The command holds a NUL character, which cannot be handed to a program; nothing was run.";
+  const std::string sentence =
+      "The command holds a NUL character, which cannot be handed to a program; nothing was run.";
   for (const KeyAction& action : {KeyAction{KeyAction::Command{"echo safe\0; rm -rf ~"s}},
                                   KeyAction{KeyAction::TerminalCommand{"ls\0 -la"s}}}) {
     SCOPED_TRACE(action_summary(action));
     log.clear();
     EXPECT_EQ(run(action), (Failure{Status::failed, sentence}));
-    EXPECT_THAT(log.lines(), ElementsAre(Line{LogLevel::Error, "failed " + action_summary(action) + " · " + sentence}));
+    EXPECT_THAT(log.lines(),
+                ElementsAre(Line{LogLevel::Error, "failed " + action_summary(action) + " · " + sentence}));
   }
   EXPECT_TRUE(processes.calls().empty());
   EXPECT_TRUE(desktop.opened.empty());
@@ -148,9 +150,9 @@ TEST_F(ActionRunnerTest, CommandsStillRunningAtQuitAreLogged) {
   runner.run({KeyAction::Command{"date"}}, nullptr, [&](auto failure) { answers.push_back(failure); });
   log.clear();
   runner.logStillRunning();  // neither outcome has reached the main thread yet
-  EXPECT_THAT(log.lines(),
-              ElementsAre(Line{LogLevel::Default, "Still running at quit, left to finish on its own: Command: \"sleep 1000\""},
-                          Line{LogLevel::Default, "Still running at quit, left to finish on its own: Command: \"date\""}));
+  const std::string stillRunning = "Still running at quit, left to finish on its own: ";
+  EXPECT_THAT(log.lines(), ElementsAre(Line{LogLevel::Default, stillRunning + "Command: \"sleep 1000\""},
+                                       Line{LogLevel::Default, stillRunning + "Command: \"date\""}));
   clock.drain();
   EXPECT_EQ(answers.size(), 2u);
   log.clear();

@@ -187,7 +187,8 @@ TEST(PosixProcesses, KeepsOnlyTheEndOfOutputWithoutEnd) {
 // Bytes of one character are never split at the start of what is kept.
 TEST(PosixProcesses, KeptOutputStartsOnACharacter) {
   // 3 + 3 * 30000 bytes of "é" and "€", so the cut falls inside a character.
-  const auto result = ranShell("printf 'a\\303\\251'; i=0; while [ $i -lt 30000 ]; do printf '\\342\\202\\254'; i=$((i+1)); done");
+  const auto result = ranShell(
+      "printf 'a\\303\\251'; i=0; while [ $i -lt 30000 ]; do printf '\\342\\202\\254'; i=$((i+1)); done");
   ASSERT_EQ(result.status, 0);
   EXPECT_EQ(result.standardOutput.size() % 3, 0u);
   EXPECT_EQ(result.standardOutput.substr(0, 3), "\u20ac");

@@ -162,18 +162,22 @@ TEST_F(ScriptRunnerTest, HandsTheShellExactlyDashCAndTheCommand) {
 // beyond what a pipe holds; the outcome keeps the end and says how much went.
 TEST_F(ScriptRunnerTest, AMebibyteOnStandardErrorDoesNotStall) {
   const auto outcome = shell("/bin/sh", "head -c 1048576 /dev/zero | tr '\\0' x >&2; echo >&2; exit 1");
-  EXPECT_EQ(outcome, RunOutcome::failed("\u2026" + std::string(kKeptOutputBytes - 1, 'x') + " (983041 earlier bytes dropped)"));
+  EXPECT_EQ(outcome, RunOutcome::failed("\u2026" + std::string(kKeptOutputBytes - 1, 'x') +
+                                        " (983041 earlier bytes dropped)"));
 }
 
 // Output the run did not keep is counted where the output is shown.
 TEST(ShellOutcome, SaysHowMuchOutputWasDropped) {
-  const auto result = [](int status, std::string out, std::string err, std::uint64_t outDropped, std::uint64_t errDropped) {
-    return std::expected<ProcessResult, std::string>(ProcessResult{status, std::move(out), std::move(err), outDropped, errDropped});
+  const auto result = [](int status, std::string out, std::string err, std::uint64_t outDropped,
+                          std::uint64_t errDropped) {
+    return std::expected<ProcessResult, std::string>(
+        ProcessResult{status, std::move(out), std::move(err), outDropped, errDropped});
   };
   EXPECT_EQ(shellOutcome("/bin/sh", result(0, "y\ny\n", "", 104792064, 0)),
             RunOutcome::ran("\u2026y\ny (104792064 earlier bytes dropped)"));
   EXPECT_EQ(shellOutcome("/bin/sh", result(0, "all of it\n", "", 0, 0)), RunOutcome::ran("all of it"));
-  EXPECT_EQ(shellOutcome("/bin/sh", result(1, "", "no\n", 0, 7)), RunOutcome::failed("\u2026no (7 earlier bytes dropped)"));
+  EXPECT_EQ(shellOutcome("/bin/sh", result(1, "", "no\n", 0, 7)),
+            RunOutcome::failed("\u2026no (7 earlier bytes dropped)"));
 }
 
 TEST_F(ScriptRunnerTest, AppleScriptOutcomes) {

@@ -78,7 +78,9 @@ void ActionRunner::run(const KeyAction& action, RunningApplicationRef targetApp,
 }
 
 void ActionRunner::logStillRunning() const {
-  for (const auto& [ticket, summary] : running_) Log::warn("Still running at quit, left to finish on its own: " + summary);
+  for (const auto& [ticket, summary] : running_) {
+    Log::warn("Still running at quit, left to finish on its own: " + summary);
+  }
 }
 
 void ActionRunner::report(const std::string& summary, const RunOutcome& outcome, const Completion& completion) {

@@ -17,11 +17,14 @@ std::string cleaned(const std::string& bytes) {
   const std::string valid = text::to_valid_utf8(bytes);
   return std::string(text::trim(valid));
 }
+
 }  // namespace
 
 RunOutcome shellOutcome(const std::string& shell, const std::expected<ProcessResult, std::string>& result) {
   if (!result) return RunOutcome::failed("Could not start the shell " + shell + ": " + result.error() + ".");
-  if (result->status == 0) return RunOutcome::ran(keptOutput(cleaned(result->standardOutput), result->standardOutputDropped));
+  if (result->status == 0) {
+    return RunOutcome::ran(keptOutput(cleaned(result->standardOutput), result->standardOutputDropped));
+  }
   std::string error = cleaned(result->standardError);
   if (error.empty()) return RunOutcome::failed("Exited " + std::to_string(result->status) + ".");
   return RunOutcome::failed(keptOutput(std::move(error), result->standardErrorDropped));
