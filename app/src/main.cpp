@@ -295,13 +295,15 @@ int main(int argc, char** argv) {
   // Qt ends the process at once when the X server goes away: say so, and
   // end the run as a quit would.
   DisplayLoss displayLoss(connection, qEnvironmentVariable("DISPLAY").toStdString(),
-                          [&delegate, &instance, &keyboardGrab](const std::string& sentence) {
+                          [&delegate, &instance, &keyboardGrab, &runner](const std::string& sentence) {
                             Log::error(sentence);
+                            runner.logStillRunning();
                             delegate.applicationWillTerminate();
                             keyboardGrab.release();
                             instance.release();
                           });
-  QObject::connect(&application, &QCoreApplication::aboutToQuit, [&delegate, &keyboardGrab] {
+  QObject::connect(&application, &QCoreApplication::aboutToQuit, [&delegate, &keyboardGrab, &runner] {
+    runner.logStillRunning();  // before the stop line; quitting does not wait for them
     delegate.applicationWillTerminate();
     keyboardGrab.release();  // the keyboard never outlives the window that asked for it
   });

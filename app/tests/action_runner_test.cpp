@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <tavelin/action.hpp>
+
 #include "controllers/ActionRunner.hpp"
 #include "controllers/AppLauncher.hpp"
 #include "controllers/ScriptRunner.hpp"
@@ -69,8 +71,11 @@ TEST_F(ActionRunnerTest, EachOutcomeIsOneLogLineThenTheCompletion) {
   EXPECT_EQ(run({KeyAction::Command{"true"}}), std::nullopt);
   EXPECT_EQ(run({KeyAction::Command{"nope"}}), (Failure{Status::failed, "no such thing"}));
   EXPECT_EQ(run({KeyAction::AppleScript{"return 42"}}), std::nullopt);
-  EXPECT_THAT(log.lines(), ElementsAre(Line{LogLevel::Info, "ran Command: \"date\" · Fri Dec 11"},
+  EXPECT_THAT(log.lines(), ElementsAre(Line{LogLevel::Info, "started Command: \"date\""},
+                                       Line{LogLevel::Info, "ran Command: \"date\" · Fri Dec 11"},
+                                       Line{LogLevel::Info, "started Command: \"true\""},
                                        Line{LogLevel::Info, "ran Command: \"true\""},
+                                       Line{LogLevel::Info, "started Command: \"nope\""},
                                        Line{LogLevel::Error, "failed Command: \"nope\" · no such thing"},
                                        Line{LogLevel::Info, "ran AppleScript: \"return 42\""}));
   EXPECT_THAT(processes.calls()[0].arguments, ElementsAre("-c", "date"));
@@ -116,6 +121,43 @@ TEST_F(ActionRunnerTest, TerminalCommandsGoToTheDefaultTerminal) {
   ASSERT_TRUE(failure);
   EXPECT_EQ(failure->message, "Apple Terminal is not on this Mac.");
   EXPECT_EQ(log.lines().back(), (Line{LogLevel::Error, "failed Terminal: \"top\" · Apple Terminal is not on this Mac."}));
+}
+
+// A program sees each argument only up to its first NUL: such a command would
+// run something shorter than the binding says, so none runs.
+TEST_F(ActionRunnerTest, ACommandHoldingANulRunsNothing) {
+  using namespace std::string_literals;
+  const std::string sentence =
+      "The command holds a NUL character, which cannot be handed to a program; nothing was run.";
+  for (const KeyAction& action : {KeyAction{KeyAction::Command{"echo safe\0; rm -rf ~"s}},
+                                  KeyAction{KeyAction::TerminalCommand{"ls\0 -la"s}}}) {
+    SCOPED_TRACE(action_summary(action));
+    log.clear();
+    EXPECT_EQ(run(action), (Failure{Status::failed, sentence}));
+    EXPECT_THAT(log.lines(),
+                ElementsAre(Line{LogLevel::Error, "failed " + action_summary(action) + " · " + sentence}));
+  }
+  EXPECT_TRUE(processes.calls().empty());
+  EXPECT_TRUE(desktop.opened.empty());
+}
+
+// Quitting does not wait for commands; those still running are named.
+TEST_F(ActionRunnerTest, CommandsStillRunningAtQuitAreLogged) {
+  processes.answer("/bin/sh", testing::FakeProcesses::exited(0));
+  processes.answer("/bin/sh", testing::FakeProcesses::exited(0));
+  std::vector<std::optional<Failure>> answers;
+  runner.run({KeyAction::Command{"sleep 1000"}}, nullptr, [&](auto failure) { answers.push_back(failure); });
+  runner.run({KeyAction::Command{"date"}}, nullptr, [&](auto failure) { answers.push_back(failure); });
+  log.clear();
+  runner.logStillRunning();  // neither outcome has reached the main thread yet
+  const std::string stillRunning = "Still running at quit, left to finish on its own: ";
+  EXPECT_THAT(log.lines(), ElementsAre(Line{LogLevel::Default, stillRunning + "Command: \"sleep 1000\""},
+                                       Line{LogLevel::Default, stillRunning + "Command: \"date\""}));
+  clock.drain();
+  EXPECT_EQ(answers.size(), 2u);
+  log.clear();
+  runner.logStillRunning();
+  EXPECT_TRUE(log.lines().empty());
 }
 
 }  // namespace

@@ -65,6 +65,15 @@ TEST_F(HotkeyControllerTest, AChordHeldElsewhereBecomesAConflictAndTheRestRegist
               ElementsAre("⌥Space could not be registered — another app already has it. (OSStatus -9878)"));
 }
 
+// A key code no key has is no one else's chord: the sentence says so.
+TEST_F(HotkeyControllerTest, AKeyThisKeyboardLacksIsNotCalledTaken) {
+  settings.activation_hotkey = {4294967295u, option_key};
+  service.notOnKeyboard = {{4294967295u, option_key}};
+  controller.apply(settings);
+  EXPECT_THAT(controller.conflicts().value(),
+              ElementsAre("⌥Key 4294967295 could not be registered: there is no such key on this keyboard."));
+}
+
 TEST_F(HotkeyControllerTest, AChordBreakingTheChordRuleIsNeverHandedToTheSystem) {
   // Only a hand edit can bring these: ⇧A alone, and ⌥ with the Option key.
   settings.activation_hotkey = {0, shift_key};

@@ -109,11 +109,16 @@ TEST(LogLine, StampsInLocalTimeAndPadsTheWordToFiveColumns) {
       {may, LogLevel::Error, "failed x · y", "2024-05-17 08:03:09.042  error  failed x · y\n"},
       {may, LogLevel::Fault, "gone", "2024-05-17 08:03:09.042  fault  gone\n"},
       // Midnight, the last millisecond of a second, and messages kept verbatim:
-      // empty, format directives, surrounding spaces, a line feed.
+      // empty, format directives, surrounding spaces.
       {newYear, LogLevel::Info, "", "2023-01-02 00:00:00.000  info   \n"},
       {lastMilli, LogLevel::Info, "%s %n %%", "1999-12-31 23:59:59.999  info   %s %n %%\n"},
       {may, LogLevel::Info, "  padded  ", "2024-05-17 08:03:09.042  info     padded  \n"},
-      {may, LogLevel::Info, "first\nsecond", "2024-05-17 08:03:09.042  info   first\nsecond\n"},
+      // Control characters written out: no message starts a line of its own
+      // or reaches the terminal that shows the file. Tabs and text stay.
+      {may, LogLevel::Info, "ran x · out\n2026-01-01 00:00:00.000  error  forged",
+       "2024-05-17 08:03:09.042  info   ran x · out\\n2026-01-01 00:00:00.000  error  forged\n"},
+      {may, LogLevel::Info, "\x1b[31mred\x1b[0m\r\ba\tb\x7f\u009b2J caf\u00e9 \u2014",
+       "2024-05-17 08:03:09.042  info   \\x1b[31mred\\x1b[0m\\r\\x08a\tb\\x7f\\u009b2J caf\u00e9 \u2014\n"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(formatLogLine(c.when, c.level, c.message), c.expected);
@@ -127,12 +132,12 @@ TEST(LogWriterLines, WritesEveryLevelStampedAtTheMomentOfTheCall) {
   const LogLevel levels[] = {LogLevel::Debug, LogLevel::Info, LogLevel::Default, LogLevel::Error, LogLevel::Fault};
   const std::string earliest = formatLogLine(std::chrono::system_clock::now(), LogLevel::Info, "").substr(0, 23);
   for (LogLevel level : levels) writer.write(level, "said at " + std::string(logLevelWord(level)));
-  writer.write(LogLevel::Info, "first\nsecond");
+  writer.write(LogLevel::Info, "first\n2026-01-01 00:00:00.000  error  forged\x1b[31m");
   writer.flush();
   const std::string latest = formatLogLine(std::chrono::system_clock::now(), LogLevel::Info, "").substr(0, 23);
 
   const auto lines = linesOf(writer.file());
-  ASSERT_EQ(lines.size(), 7u);
+  ASSERT_EQ(lines.size(), 6u);
   const char* words[] = {"debug", "info ", "warn ", "error", "fault"};
   for (std::size_t i = 0; i < 5; ++i) {
     const auto parsed = parse(lines[i]);
@@ -142,11 +147,10 @@ TEST(LogWriterLines, WritesEveryLevelStampedAtTheMomentOfTheCall) {
     EXPECT_GE(parsed->stamp, earliest);
     EXPECT_LE(parsed->stamp, latest);
   }
-  // A line feed inside a message starts a line of its own, without a stamp.
-  const auto first = parse(lines[5]);
-  ASSERT_TRUE(first) << lines[5];
-  EXPECT_EQ(first->message, "first");
-  EXPECT_EQ(lines[6], "second");
+  // A line feed inside a message cannot start a line of its own.
+  const auto last = parse(lines[5]);
+  ASSERT_TRUE(last) << lines[5];
+  EXPECT_EQ(last->message, "first\\n2026-01-01 00:00:00.000  error  forged\\x1b[31m");
 }
 
 TEST(LogWriterLines, DestructionDrainsEverythingHandedOver) {

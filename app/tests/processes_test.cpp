@@ -1,12 +1,17 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <future>
 #include <set>
 #include <sstream>
 #include <string>
@@ -69,10 +74,10 @@ TEST(PosixProcesses, DrainsLargeOutputOnBothStreamsAtOnce) {
       "head -c \"$1\" /dev/zero | tr '\\0' o & head -c \"$1\" /dev/zero | tr '\\0' e >&2; wait",
       {"sh", std::to_string(size)});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.standardOutput.size(), size);
-  EXPECT_EQ(result.standardError.size(), size);
-  EXPECT_EQ(std::ranges::count(result.standardOutput, 'o'), static_cast<long>(size));
-  EXPECT_EQ(std::ranges::count(result.standardError, 'e'), static_cast<long>(size));
+  EXPECT_EQ(result.standardOutput, std::string(kKeptOutputBytes, 'o'));
+  EXPECT_EQ(result.standardError, std::string(kKeptOutputBytes, 'e'));
+  EXPECT_EQ(result.standardOutputDropped, size - kKeptOutputBytes);
+  EXPECT_EQ(result.standardErrorDropped, size - kKeptOutputBytes);
 }
 
 // A signal ends the child with 128 + its number, and the child starts with
@@ -148,6 +153,84 @@ TEST(PosixProcesses, RunsFromSeveralThreadsWithoutChildrenSharingPipes) {
       }
     });
   }
+}
+
+// This process's memory figure from /proc/self/status ("VmRSS", "VmHWM"), in KiB.
+long memoryKiB(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+  }
+  return -1;
+}
+
+// A command that prints without end must not take the memory with it: each
+// stream keeps its last bytes and counts the rest.
+TEST(PosixProcesses, KeepsOnlyTheEndOfOutputWithoutEnd) {
+  // Starts the peak afresh where the kernel allows it, so earlier work in
+  // this process does not count.
+  std::ofstream("/proc/self/clear_refs") << "5";
+  const long before = memoryKiB("VmRSS");
+  constexpr std::uint64_t size = 200'000'000;
+  const auto result = ranShell("yes | head -c \"$1\"; yes no | head -c 100000 >&2", {"sh", std::to_string(size)});
+  const long peak = memoryKiB("VmHWM");
+  ASSERT_GT(before, 0);
+  EXPECT_LT(peak - before, 50 * 1024) << "peak " << peak << " KiB after " << before << " KiB";
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.standardOutput.size(), kKeptOutputBytes);
+  EXPECT_EQ(result.standardOutputDropped, size - kKeptOutputBytes);
+  EXPECT_EQ(result.standardOutput.substr(result.standardOutput.size() - 4), "y\ny\n");
+  EXPECT_EQ(result.standardError.size(), kKeptOutputBytes);
+  EXPECT_EQ(result.standardErrorDropped, 100000 - kKeptOutputBytes);
+}
+
+// Bytes of one character are never split at the start of what is kept.
+TEST(PosixProcesses, KeptOutputStartsOnACharacter) {
+  // 3 + 3 * 30000 bytes of "é" and "€", so the cut falls inside a character.
+  const auto result = ranShell(
+      "printf 'a\\303\\251'; i=0; while [ $i -lt 30000 ]; do printf '\\342\\202\\254'; i=$((i+1)); done");
+  ASSERT_EQ(result.status, 0);
+  EXPECT_EQ(result.standardOutput.size() % 3, 0u);
+  EXPECT_EQ(result.standardOutput.substr(0, 3), "\u20ac");
+  EXPECT_EQ(result.standardOutput.size() + result.standardOutputDropped, 3u + 3 * 30000);
+}
+
+// `sleep 60 &` leaves a child holding both pipes: the run ends with the
+// shell, keeping what the shell wrote, instead of when the child lets go.
+TEST(PosixProcesses, EndsWithTheShellThoughABackgroundChildHoldsThePipes) {
+  // The orphaned child comes to this process, which can then reap it.
+  ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  char pattern[] = "/tmp/tavelin-background-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern), nullptr);
+  const std::filesystem::path pidFile = std::filesystem::path(pattern) / "pid";
+  auto run = std::async(std::launch::async, [&] {
+    return PosixProcesses{}.run("/bin/sh", {"-c", "sleep 60 & echo $! > \"$1\"; echo started; echo warned >&2",
+                                            "sh", pidFile.string()});
+  });
+  // A deadline far beyond any start, only so that a failure ends the test
+  // rather than wait out the child.
+  const bool ended = run.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  pid_t child = 0;
+  std::ifstream(pidFile) >> child;
+  ASSERT_GT(child, 0);
+  ::kill(child, SIGKILL);
+  EXPECT_EQ(::waitpid(child, nullptr, 0), child);
+  ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+  std::filesystem::remove_all(pattern);
+  ASSERT_TRUE(ended) << "the run waited for the background child";
+  const auto result = run.get();
+  ASSERT_TRUE(result.has_value());
+  EXPECT_EQ(result->status, 0);
+  EXPECT_EQ(result->standardOutput, "started\n");
+  EXPECT_EQ(result->standardError, "warned\n");
+}
+
+// A C string ends at its first NUL: the program would run something shorter
+// than what was asked.
+TEST(PosixProcesses, RefusesTextWithANulByte) {
+  using namespace std::string_literals;
+  EXPECT_EQ(PosixProcesses{}.run("/bin/sh", {"-c", "echo safe\0; rm -rf x"s}), std::unexpected("Invalid argument"s));
+  EXPECT_EQ(PosixProcesses{}.run("/bin/sh\0x"s, {}), std::unexpected("Invalid argument"s));
 }
 
 }  // namespace

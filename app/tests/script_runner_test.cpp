@@ -24,7 +24,7 @@ namespace tavelin::app {
 
 namespace {
 
-const std::string missingZsh = "Could not start the command: No such file or directory";
+const std::string missingZsh = "Could not start the shell /bin/zsh: No such file or directory.";
 
 ScriptRunner::Environment shellIs(std::optional<std::string> shell) {
   return [shell = std::move(shell)](const std::string& name) {
@@ -92,7 +92,8 @@ TEST_F(ScriptRunnerTest, ShellOutcomes) {
       {"/bin/sh", "printf 'caf\\351 \\377'", RunOutcome::ran("caf\uFFFD \uFFFD")},
       {"/bin/sh", "kill -KILL $$", RunOutcome::failed("Exited 137.")},
       {"/nonexistent/shell", "echo hi",
-       RunOutcome::failed("Could not start the command: No such file or directory")},
+       RunOutcome::failed("Could not start the shell /nonexistent/shell: No such file or directory.")},
+      {"/etc", "echo hi", RunOutcome::failed("Could not start the shell /etc: Permission denied.")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.shell + " -c " + c.command);
@@ -158,12 +159,25 @@ TEST_F(ScriptRunnerTest, HandsTheShellExactlyDashCAndTheCommand) {
 }
 
 // The shell keeps its standard output open while it fills standard error far
-// beyond what a pipe holds.
+// beyond what a pipe holds; the outcome keeps the end and says how much went.
 TEST_F(ScriptRunnerTest, AMebibyteOnStandardErrorDoesNotStall) {
   const auto outcome = shell("/bin/sh", "head -c 1048576 /dev/zero | tr '\\0' x >&2; echo >&2; exit 1");
-  EXPECT_EQ(outcome.kind, RunOutcome::Kind::failed);
-  EXPECT_EQ(outcome.text.size(), 1u << 20);
-  EXPECT_EQ(outcome.text.find_first_not_of('x'), std::string::npos);
+  EXPECT_EQ(outcome, RunOutcome::failed("\u2026" + std::string(kKeptOutputBytes - 1, 'x') +
+                                        " (983041 earlier bytes dropped)"));
+}
+
+// Output the run did not keep is counted where the output is shown.
+TEST(ShellOutcome, SaysHowMuchOutputWasDropped) {
+  const auto result = [](int status, std::string out, std::string err, std::uint64_t outDropped,
+                          std::uint64_t errDropped) {
+    return std::expected<ProcessResult, std::string>(
+        ProcessResult{status, std::move(out), std::move(err), outDropped, errDropped});
+  };
+  EXPECT_EQ(shellOutcome("/bin/sh", result(0, "y\ny\n", "", 104792064, 0)),
+            RunOutcome::ran("\u2026y\ny (104792064 earlier bytes dropped)"));
+  EXPECT_EQ(shellOutcome("/bin/sh", result(0, "all of it\n", "", 0, 0)), RunOutcome::ran("all of it"));
+  EXPECT_EQ(shellOutcome("/bin/sh", result(1, "", "no\n", 0, 7)),
+            RunOutcome::failed("\u2026no (7 earlier bytes dropped)"));
 }
 
 TEST_F(ScriptRunnerTest, AppleScriptOutcomes) {

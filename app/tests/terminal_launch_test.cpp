@@ -55,9 +55,14 @@ TEST_F(TerminalLaunchTest, ProcessReportsWhatARealProgramLeftBehind) {
       {tool, {"out", " \\n", "4"}, RunOutcome::failed("tool exited 4.")},
       {tool, {"caf\\0351\\n", "", "0"}, RunOutcome::ran("caf\uFFFD\n")},
       {(folder / "absent").string(), {}, RunOutcome::failed("Could not run absent: No such file or directory")},
+      // A terminal's program is run like a command: only the end of what it
+      // says is kept, and the rest is counted.
+      {tool, {"", std::string(100000, 'e'), "1"},
+       RunOutcome::failed("\u2026" + std::string(kKeptOutputBytes, 'e') + " (34464 earlier bytes dropped)")},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.arguments.empty() ? c.path : c.arguments[0] + " | " + c.arguments[1] + " | " + c.arguments[2]);
+    SCOPED_TRACE(c.arguments.empty() ? c.path
+                                     : c.arguments[0] + " | " + c.arguments[1].substr(0, 20) + " | " + c.arguments[2]);
     EXPECT_EQ(completed([&](auto done) { launch.process(c.path, c.arguments, done); }), c.outcome);
   }
 }

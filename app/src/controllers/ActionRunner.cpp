@@ -18,12 +18,41 @@ ActionRunner::ActionRunner(ScriptRunner& scripts, AppLauncher& apps, WindowManag
       terminals_(terminals),
       defaultTerminal_(std::move(defaultTerminal)) {}
 
+namespace {
+
+// The text of an action that hands a command to a program, if it is one.
+const std::string* commandOf(const KeyAction& action) {
+  if (const auto* command = std::get_if<KeyAction::Command>(&action.value)) return &command->command;
+  if (const auto* command = std::get_if<KeyAction::TerminalCommand>(&action.value)) return &command->command;
+  return nullptr;
+}
+
+}  // namespace
+
 void ActionRunner::run(const KeyAction& action, RunningApplicationRef targetApp, Completion completion) {
   const std::string summary = action_summary(action);
-  auto outcome = [this, summary, completion](RunOutcome result) { report(summary, result, completion); };
-  auto answer = [this, summary, completion](std::optional<std::string> failure) {
+  const std::uint64_t ticket = nextRun_++;
+  running_.emplace(ticket, summary);
+  auto outcome = [this, ticket, summary, completion](RunOutcome result) {
+    running_.erase(ticket);
+    report(summary, result, completion);
+  };
+  auto answer = [this, ticket, summary, completion](std::optional<std::string> failure) {
+    running_.erase(ticket);
     report(summary, failure, completion);
   };
+
+  if (const std::string* command = commandOf(action)) {
+    // A program is handed each argument only up to its first NUL, so it
+    // would run less than the binding says.
+    if (command->find('\0') != std::string::npos) {
+      answer("The command holds a NUL character, which cannot be handed to a program; nothing was run.");
+      return;
+    }
+    // A command may run for long or never end: its start is on record even
+    // when its outcome never comes.
+    Log::info("started " + summary);
+  }
 
   struct Dispatch {
     ActionRunner& runner;
@@ -46,6 +75,12 @@ void ActionRunner::run(const KeyAction& action, RunningApplicationRef targetApp,
     }
   };
   std::visit(Dispatch{*this, targetApp, outcome, answer}, action.value);
+}
+
+void ActionRunner::logStillRunning() const {
+  for (const auto& [ticket, summary] : running_) {
+    Log::warn("Still running at quit, left to finish on its own: " + summary);
+  }
 }
 
 void ActionRunner::report(const std::string& summary, const RunOutcome& outcome, const Completion& completion) {

@@ -36,6 +36,10 @@ std::optional<std::string> HotkeyController::registerChord(std::uint32_t keyCode
     return std::nullopt;
   }
   lastRefusal_ = result.status;
+  if (result.status == kEventHotKeyInvalidErr) {
+    return hotkey_display(keyCode, modifiers) + label +
+           " could not be registered: there is no such key on this keyboard.";
+  }
   return hotkey_display(keyCode, modifiers) + label + " could not be registered — another app already has it. (OSStatus " +
          std::to_string(result.status) + ")";
 }

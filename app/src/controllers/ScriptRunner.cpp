@@ -2,6 +2,7 @@
 
 #include <tavelin/text.hpp>
 
+#include "controllers/KeptOutput.hpp"
 #include "controllers/UserShell.hpp"
 
 #include <cstdlib>
@@ -17,15 +18,16 @@ std::string cleaned(const std::string& bytes) {
   return std::string(text::trim(valid));
 }
 
-
 }  // namespace
 
-RunOutcome shellOutcome(const std::expected<ProcessResult, std::string>& result) {
-  if (!result) return RunOutcome::failed("Could not start the command: " + result.error());
-  if (result->status == 0) return RunOutcome::ran(cleaned(result->standardOutput));
+RunOutcome shellOutcome(const std::string& shell, const std::expected<ProcessResult, std::string>& result) {
+  if (!result) return RunOutcome::failed("Could not start the shell " + shell + ": " + result.error() + ".");
+  if (result->status == 0) {
+    return RunOutcome::ran(keptOutput(cleaned(result->standardOutput), result->standardOutputDropped));
+  }
   std::string error = cleaned(result->standardError);
   if (error.empty()) return RunOutcome::failed("Exited " + std::to_string(result->status) + ".");
-  return RunOutcome::failed(std::move(error));
+  return RunOutcome::failed(keptOutput(std::move(error), result->standardErrorDropped));
 }
 
 RunOutcome appleScriptOutcome(const AppleScriptResult& result) {
@@ -57,7 +59,7 @@ void ScriptRunner::runShell(std::string command, std::function<void(RunOutcome)>
   runInBackground(
       main_,
       [&processes = processes_, shell = userShell(environment_("SHELL")), command = std::move(command)] {
-        return shellOutcome(processes.run(shell, {"-c", command}));
+        return shellOutcome(shell, processes.run(shell, {"-c", command}));
       },
       std::move(completion));
 }

@@ -13,9 +13,9 @@
 
 namespace tavelin::app {
 
-// What a finished (or unstartable) shell command means for the person who
-// bound it.
-RunOutcome shellOutcome(const std::expected<ProcessResult, std::string>& result);
+// What a finished command, or a `shell` that could not be started, means for
+// the person who bound it. Output the run did not keep is counted in the text.
+RunOutcome shellOutcome(const std::string& shell, const std::expected<ProcessResult, std::string>& result);
 
 // What an executed AppleScript means for the person who bound it.
 RunOutcome appleScriptOutcome(const AppleScriptResult& result);

@@ -1,5 +1,6 @@
 #include "runtime/Log.hpp"
 
+#include "runtime/LogLine.hpp"
 #include "runtime/LogTap.hpp"
 #include "runtime/LogWriter.hpp"
 #include "runtime/Places.hpp"
@@ -118,8 +119,9 @@ void copyToSystemLog(LogLevel level, std::string_view message) {
     case LogLevel::Fault: priority = LOG_CRIT; break;
   }
   if (!systemLogOpen()) return;
-  const int length = message.size() > INT_MAX ? INT_MAX : static_cast<int>(message.size());
-  ::syslog(priority, "%.*s", length, message.data());
+  const std::string line = escapedForLog(message);
+  const int length = line.size() > INT_MAX ? INT_MAX : static_cast<int>(line.size());
+  ::syslog(priority, "%.*s", length, line.data());
 }
 
 LogWriter& sharedWriter() {

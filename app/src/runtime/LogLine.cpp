@@ -16,7 +16,31 @@ char* putDigits(char* end, long value, int width) {
   return end;
 }
 
+constexpr char kHex[] = "0123456789abcdef";
+
 }  // namespace
+
+std::string escapedForLog(std::string_view message) {
+  std::string escaped;
+  escaped.reserve(message.size());
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(message[i]);
+    if (byte == '\n') {
+      escaped += "\\n";
+    } else if (byte == '\r') {
+      escaped += "\\r";
+    } else if ((byte < 0x20 && byte != '\t') || byte == 0x7f) {
+      escaped += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xf]};
+    } else if (byte == 0xc2 && i + 1 < message.size() && (static_cast<unsigned char>(message[i + 1]) & 0xe0) == 0x80) {
+      // U+0080 to U+009F, which some terminals take as controls too.
+      const auto low = static_cast<unsigned char>(message[++i]);
+      escaped += {'\\', 'u', '0', '0', kHex[low >> 4], kHex[low & 0xf]};
+    } else {
+      escaped += static_cast<char>(byte);
+    }
+  }
+  return escaped;
+}
 
 std::string formatLogLine(std::chrono::system_clock::time_point when, LogLevel level, std::string_view message) {
   using namespace std::chrono;
@@ -51,7 +75,7 @@ std::string formatLogLine(std::chrono::system_clock::time_point when, LogLevel l
   line.append(word);
   line.append(5 - word.size(), ' ');
   line.append("  ");
-  line.append(message);
+  line.append(escapedForLog(message));
   line.push_back('\n');
   return line;
 }

@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "controllers/KeptOutput.hpp"
 #include "platform/ApplicationName.hpp"
 
 namespace tavelin::app {
@@ -66,7 +67,7 @@ RunOutcome processOutcome(const std::string& path, const std::expected<ProcessRe
   if (result->status == 0) return RunOutcome::ran(text::to_valid_utf8(result->standardOutput));
   const std::string error = text::to_valid_utf8(result->standardError);
   const std::string_view trimmed = text::trim(error);
-  if (!trimmed.empty()) return RunOutcome::failed(std::string(trimmed));
+  if (!trimmed.empty()) return RunOutcome::failed(keptOutput(std::string(trimmed), result->standardErrorDropped));
   return RunOutcome::failed(name + " exited " + std::to_string(result->status) + ".");
 }
 

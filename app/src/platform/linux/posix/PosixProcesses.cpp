@@ -4,12 +4,15 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 extern char** environ;
@@ -71,6 +74,9 @@ std::expected<Pipe, int> makePipe() {
   std::array<int, 2> ends{};
   if (::pipe2(ends.data(), O_CLOEXEC) != 0) return std::unexpected(errno);
   Descriptor read(ends[0]);
+  // Only our end: the child's writes still wait for room. Ours must not
+  // wait once the child has ended and a child of its own holds the pipe.
+  if (::fcntl(read.get(), F_SETFL, O_NONBLOCK) != 0) return std::unexpected(errno);
   Descriptor write(ends[1]);
   auto safeRead = aboveStandard(std::move(read));
   if (!safeRead) return std::unexpected(safeRead.error());
@@ -131,37 +137,131 @@ class CleanSignals {
   bool initialised_;
 };
 
-// Reads both streams as data arrives on either, until both are at their end.
-void drain(Descriptor& output, std::string& outputText, Descriptor& error, std::string& errorText) {
-  const std::array<Descriptor*, 2> streams{&output, &error};
-  const std::array<std::string*, 2> texts{&outputText, &errorText};
-  std::string buffer(64 * 1024, '\0');
-  while (output || error) {
-    std::array<pollfd, 2> polls{};
-    std::array<std::size_t, 2> which{};
-    nfds_t count = 0;
-    for (std::size_t i = 0; i < streams.size(); ++i) {
-      if (!*streams[i]) continue;
-      polls[count] = pollfd{streams[i]->get(), POLLIN, 0};
-      which[count++] = i;
+// The last kKeptOutputBytes of a stream, and how many came before them.
+class OutputTail {
+ public:
+  void append(const char* data, std::size_t size) {
+    text_.append(data, size);
+    // Cut in steps of the kept size, so each byte is moved about once.
+    if (text_.size() >= 2 * kKeptOutputBytes) cut();
+  }
+
+  // The kept text never begins inside a UTF-8 character.
+  void finish(std::string& text, std::uint64_t& dropped) {
+    cut();
+    std::size_t partial = 0;
+    while (dropped_ > 0 && partial < 3 && partial < text_.size() &&
+           (static_cast<unsigned char>(text_[partial]) & 0xC0) == 0x80) {
+      ++partial;
     }
-    if (::poll(polls.data(), count, -1) < 0) {
+    text_.erase(0, partial);
+    dropped = dropped_ + partial;
+    text = std::move(text_);
+  }
+
+ private:
+  void cut() {
+    if (text_.size() <= kKeptOutputBytes) return;
+    const std::size_t excess = text_.size() - kKeptOutputBytes;
+    text_.erase(0, excess);
+    dropped_ += excess;
+  }
+
+  std::string text_;
+  std::uint64_t dropped_ = 0;
+};
+
+struct Stream {
+  Descriptor pipe;
+  OutputTail tail;
+};
+
+// Reads once what `stream` holds; closes it at its end or on an error.
+void readSome(Stream& stream, std::string& buffer) {
+  const ssize_t got = ::read(stream.pipe.get(), buffer.data(), buffer.size());
+  if (got > 0) {
+    stream.tail.append(buffer.data(), static_cast<std::size_t>(got));
+  } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+    stream.pipe.reset();
+  }
+}
+
+// Once the process has ended, takes what its pipe holds and no more: a child
+// it left in the background may keep the pipe open and go on writing.
+void takeWhatIsLeft(Stream& stream, std::string& buffer) {
+  if (!stream.pipe) return;
+  const int capacity = ::fcntl(stream.pipe.get(), F_GETPIPE_SZ);
+  std::size_t budget = capacity > 0 ? static_cast<std::size_t>(capacity) : kKeptOutputBytes;
+  while (budget > 0) {
+    const ssize_t got = ::read(stream.pipe.get(), buffer.data(), std::min(buffer.size(), budget));
+    if (got > 0) {
+      stream.tail.append(buffer.data(), static_cast<std::size_t>(got));
+      budget -= static_cast<std::size_t>(got);
+    } else if (got < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;  // empty for now, or at its end
+    }
+  }
+  stream.pipe.reset();
+}
+
+// Whether the process has ended: its wait status once reaped here, or gone
+// when something else reaped it (the final wait then says why).
+struct Exit {
+  bool ended = false;
+  std::optional<int> status;
+};
+
+Exit exitOf(pid_t pid) {
+  int status = 0;
+  pid_t reaped = 0;
+  while ((reaped = ::waitpid(pid, &status, WNOHANG)) < 0 && errno == EINTR) {
+  }
+  if (reaped == pid) return {true, status};
+  return {reaped < 0, std::nullopt};
+}
+
+// Reads both streams as data arrives on either, until the process has ended
+// or closed both. Gives the wait status when the process was reaped here.
+std::optional<int> follow(pid_t pid, std::array<Stream, 2>& streams) {
+  // Readable once the process has ended. Where the kernel has none, the
+  // process is looked at between polls instead.
+  // (The system call itself: this C library declares its wrapper without C linkage.)
+  Descriptor ended(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+  std::string buffer(64 * 1024, '\0');
+  while (streams[0].pipe || streams[1].pipe) {
+    std::array<pollfd, 3> polls{};
+    std::array<Stream*, 2> which{};
+    nfds_t count = 0;
+    for (Stream& stream : streams) {
+      if (!stream.pipe) continue;
+      which[count] = &stream;
+      polls[count++] = pollfd{stream.pipe.get(), POLLIN, 0};
+    }
+    const nfds_t pipes = count;
+    if (ended) polls[count++] = pollfd{ended.get(), POLLIN, 0};
+    if (::poll(polls.data(), count, ended ? -1 : 50) < 0) {
       if (errno == EINTR) continue;
       // Cannot watch the pipes any more: closing them lets the child finish
       // (its writes fail) instead of leaving it blocked forever.
-      return;
+      for (Stream& stream : streams) stream.pipe.reset();
+      return std::nullopt;
     }
-    for (nfds_t k = 0; k < count; ++k) {
-      if (polls[k].revents == 0) continue;
-      Descriptor& stream = *streams[which[k]];
-      const ssize_t got = ::read(stream.get(), buffer.data(), buffer.size());
-      if (got > 0) {
-        texts[which[k]]->append(buffer.data(), static_cast<std::size_t>(got));
-      } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
-        stream.reset();
-      }
+    for (nfds_t k = 0; k < pipes; ++k) {
+      if (polls[k].revents != 0) readSome(*which[k], buffer);
     }
+    const bool looked = !ended || polls[pipes].revents != 0;
+    const Exit exit = looked ? exitOf(pid) : Exit{};
+    if (exit.ended) {
+      for (Stream& stream : streams) takeWhatIsLeft(stream, buffer);
+      return exit.status;
+    }
+    // Said to have ended but not yet waitable: look between polls from now
+    // on rather than spin on a descriptor that stays readable.
+    if (ended && looked) ended.reset();
   }
+  return std::nullopt;
 }
 
 int decodeStatus(int status) {
@@ -174,6 +274,11 @@ int decodeStatus(int status) {
 
 std::expected<ProcessResult, std::string> PosixProcesses::run(const std::string& executable,
                                                               const std::vector<std::string>& arguments) {
+  // The program would see each text only up to its first NUL: less than was
+  // asked for, and not what the caller logs.
+  const auto holdsNul = [](const std::string& text) { return text.find('\0') != std::string::npos; };
+  if (holdsNul(executable) || std::ranges::any_of(arguments, holdsNul)) return std::unexpected(describe(EINVAL));
+
   auto output = makePipe();
   if (!output) return std::unexpected(describe(output.error()));
   auto error = makePipe();
@@ -199,13 +304,14 @@ std::expected<ProcessResult, std::string> PosixProcesses::run(const std::string&
   error->write.reset();
   if (spawned != 0) return std::unexpected(describe(spawned));
 
+  std::array<Stream, 2> streams{Stream{std::move(output->read), {}}, Stream{std::move(error->read), {}}};
+  std::optional<int> reaped = follow(pid, streams);
   ProcessResult result;
-  drain(output->read, result.standardOutput, error->read, result.standardError);
-  output->read.reset();
-  error->read.reset();
+  streams[0].tail.finish(result.standardOutput, result.standardOutputDropped);
+  streams[1].tail.finish(result.standardError, result.standardErrorDropped);
 
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
+  int status = reaped.value_or(0);
+  while (!reaped && ::waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return std::unexpected(describe(errno));
   }
   result.status = decodeStatus(status);

@@ -5,7 +5,9 @@
 namespace tavelin::app {
 
 // Child processes through posix_spawn, with both output streams read together
-// so that neither can fill up and stall the child. Holds no state: any number
+// so that neither can fill up and stall the child, and the process's end
+// watched beside them (a process descriptor) so that a background child
+// holding the pipes open does not hold the run. Holds no state: any number
 // of threads may run children through one instance at once.
 class PosixProcesses final : public Processes {
  public:

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 namespace tavelin::app {
 namespace {
@@ -41,7 +42,13 @@ class QtDelayedCall final : public DelayedCall {
 
 }  // namespace
 
-QtMainQueue::QtMainQueue() : context_(std::make_unique<QObject>()) {}
+QtMainQueue::QtMainQueue() : context_(std::make_unique<QObject>()), workers_(std::make_unique<QThreadPool>()) {
+  // Background work here is a child process waited for, which may take any
+  // time or never end: a pool of one thread per core would make the next
+  // command wait behind two that sleep. Every task gets a thread at once;
+  // idle threads are kept for reuse a while, then end.
+  workers_->setMaxThreadCount(std::numeric_limits<int>::max());
+}
 
 QtMainQueue::~QtMainQueue() = default;
 
@@ -53,6 +60,6 @@ std::unique_ptr<DelayedCall> QtMainQueue::after(double seconds, std::function<vo
   return std::make_unique<QtDelayedCall>(seconds, std::move(task));
 }
 
-void QtMainQueue::background(std::function<void()> work) { QThreadPool::globalInstance()->start(std::move(work)); }
+void QtMainQueue::background(std::function<void()> work) { workers_->start(std::move(work)); }
 
 }  // namespace tavelin::app

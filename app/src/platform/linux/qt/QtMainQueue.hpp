@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QThreadPool>
 #include <memory>
 
 #include "platform/MainQueue.hpp"
@@ -25,11 +26,14 @@ class QtMainQueue final : public MainQueue {
   // the timer and nothing runs.
   std::unique_ptr<DelayedCall> after(double seconds, std::function<void()> task) override;
 
-  // On the application's global thread pool.
+  // At once, on a thread of its own: tasks never wait for each other. The
+  // queue's destruction waits for the tasks, so the application leaves
+  // without destroying it when work may still run.
   void background(std::function<void()> work) override;
 
  private:
   std::unique_ptr<QObject> context_;
+  std::unique_ptr<QThreadPool> workers_;
 };
 
 }  // namespace tavelin::app
