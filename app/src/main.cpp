@@ -189,10 +189,10 @@ int main(int argc, char** argv) {
     if (settingsWindow) settingsWindow->show(tab ? settingsTab(*tab) : std::nullopt);
   };
 
-  // ⌘Q quits from any window of ours, the typing window included, which
+  // Ctrl+Q quits from any window of ours, the typing window included, which
   // passes it on.
   QAction quit(QStringLiteral("Quit"));
-  quit.setShortcut(QKeySequence(Qt::META | Qt::Key_Q));
+  quit.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   quit.setShortcutContext(Qt::ApplicationShortcut);
   QObject::connect(&quit, &QAction::triggered, &application, &QCoreApplication::quit, Qt::QueuedConnection);
 

@@ -52,7 +52,7 @@ TEST_F(HotkeyControllerTest, AChordHeldElsewhereBecomesAConflictAndTheRestRegist
   controller.apply(settings);  // applying again rebuilds, never duplicates
 
   EXPECT_THAT(service.liveIds(), ElementsAre(1u, 100u, 102u));
-  const std::string sentence = "⌃⌥T (Two) could not be registered — another app already has it. (OSStatus -9878)";
+  const std::string sentence = "Ctrl+Alt+T (Two) is taken by another program.";
   EXPECT_THAT(controller.conflicts().value(), ElementsAre(sentence));
   EXPECT_EQ(log.lines().back(), (Line{LogLevel::Default, "blocked · " + sentence}));
   EXPECT_EQ(log.lines()[log.lines().size() - 2], (Line{LogLevel::Info, "hotkeys 3/4 registered"}));
@@ -60,7 +60,7 @@ TEST_F(HotkeyControllerTest, AChordHeldElsewhereBecomesAConflictAndTheRestRegist
   service.takenElsewhere = {{49, 2048}};
   controller.apply(settings);
   EXPECT_THAT(controller.conflicts().value(),
-              ElementsAre("⌥Space could not be registered — another app already has it. (OSStatus -9878)"));
+              ElementsAre("Alt+Space is taken by another program."));
 }
 
 TEST_F(HotkeyControllerTest, AChordBreakingTheChordRuleIsNeverHandedToTheSystem) {
@@ -70,11 +70,11 @@ TEST_F(HotkeyControllerTest, AChordBreakingTheChordRuleIsNeverHandedToTheSystem)
   controller.apply(settings);
 
   EXPECT_THAT(service.liveIds(), ElementsAre(101u));
-  const std::string rule = "A hotkey must include ⌘, ⌥ or ⌃ — without one it takes an ordinary keystroke away from "
+  const std::string rule = "A hotkey must include Ctrl, Alt or Super — without one it takes an ordinary keystroke away from "
                            "every app.";
-  const std::vector<std::string> sentences{"⇧A could not be registered. " + rule,
-                                           "⇧S (Bare) could not be registered. " + rule,
-                                           "⌥Key 58 (Modifier) could not be registered. Press a key alongside the "
+  const std::vector<std::string> sentences{"Shift+A could not be registered. " + rule,
+                                           "Shift+S (Bare) could not be registered. " + rule,
+                                           "Alt+Key 58 (Modifier) could not be registered. Press a key alongside the "
                                            "modifiers."};
   EXPECT_EQ(controller.conflicts().value(), sentences);
   std::vector<Line> expected{{LogLevel::Info, "hotkeys 1/4 registered"}};
@@ -93,7 +93,7 @@ TEST_F(HotkeyControllerTest, AGlobalKeyRunsItsActionOnTheApplicationInFront) {
   ASSERT_EQ(ran.size(), 1u);
   EXPECT_EQ(ran[0].first, (KeyAction{KeyAction::Window{WindowAction::MoveLeft}}));
   EXPECT_EQ(ran[0].second, front);
-  EXPECT_THAT(log.lines(), ElementsAre(Line{LogLevel::Info, "global ⌃⌥H · Left"}));
+  EXPECT_THAT(log.lines(), ElementsAre(Line{LogLevel::Info, "global Ctrl+Alt+H · Left"}));
 }
 
 TEST_F(HotkeyControllerTest, SuspendingTheActivationChordLeavesTheGlobalKeys) {
@@ -128,7 +128,7 @@ TEST(HotkeyControllerStart, AHandlerThatCannotBeInstalledIsLoggedOnce) {
   HotkeyController controller(service, desktop, [](const KeyAction&, RunningApplicationRef, ActionCompletion) {});
   controller.start([] {});
   EXPECT_THAT(log.lines(),
-              ElementsAre(Line{LogLevel::Error, "blocked · could not install the hotkey handler (OSStatus -108)"}));
+              ElementsAre(Line{LogLevel::Error, "blocked · could not install the hotkey handler (status -108)"}));
 
   service.installStatus = kHotkeyNoErr;
   controller.start([] {});

@@ -211,11 +211,12 @@ void MainWindowController::setViewType(ViewType viewType) {
 
 bool MainWindowController::handle(const KeyEvent& event) {
   const std::uint32_t held = event.modifiers & (shift_key | control_key | option_key | cmd_key);
-  const bool commandOnly = held == cmd_key;
+  const bool shortcut = held == kShortcutModifier;
   const std::string& bare = event.charactersIgnoringModifiers;
 
-  // ⌘Q belongs to the application: quitting must work with the window up.
-  if (commandOnly && text::equal_ignoring_ascii_case(bare, "q")) return false;
+  // The quit shortcut belongs to the application: quitting must work with the
+  // window up.
+  if (shortcut && text::equal_ignoring_ascii_case(bare, "q")) return false;
   if (event.keyCode == kKeyCodeEscape) {
     hide(true);
     return true;
@@ -224,7 +225,7 @@ bool MainWindowController::handle(const KeyEvent& event) {
     session_->backspace();
     return true;
   }
-  if (commandOnly) {
+  if (shortcut) {
     if (bare == ",") {
       // The settings window takes the screen; nothing to return to.
       hide(false);

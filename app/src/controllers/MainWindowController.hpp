@@ -68,7 +68,7 @@ class MainWindowController : public std::enable_shared_from_this<MainWindowContr
   void windowDidResignKey(const TypingWindow& window);
   // One key press while the window is up; true when consumed.
   bool handle(const KeyEvent& event);
-  // ⌘1 to ⌘3 and the view's layout switch.
+  // Ctrl+1 to Ctrl+3 and the view's layout switch.
   void setViewType(ViewType viewType);
 
   SequenceSession& session() { return *session_; }

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "runtime/ChordText.hpp"
 #include "runtime/Log.hpp"
 
 namespace tavelin::app {
@@ -28,7 +29,7 @@ std::string counts(const Settings& settings) {
 // A file edited by hand is taken as it is, but what the store would have
 // refused in it is said, one line each.
 void logProblems(const Settings& settings) {
-  for (const CoreError& problem : settings_problems(settings)) Log::warn("Config problem: " + humanMessage(problem));
+  for (const CoreError& problem : settings_problems(settings, kChordSpelling)) Log::warn("Config problem: " + humanMessage(problem));
 }
 
 // Moves the unreadable file out of the way without ever replacing an earlier
@@ -77,12 +78,12 @@ Core::Core(CoreEnvironment environment, Store store, std::optional<std::string> 
 std::expected<std::shared_ptr<Core>, CoreError> Core::start(CoreEnvironment environment) {
   const std::string path = environment.path;
   std::optional<std::string> recoveredFrom;
-  auto store = Store::open(path);
+  auto store = Store::open(path, kChordSpelling);
   if (!store) {
     recoveredFrom = setAside(environment.files, path, environment.now());
     Log::error("Config at " + path + " could not be read: " + debugDescription(store.error()) + ". Moved to " +
                recoveredFrom.value_or("nowhere") + ".");
-    store = Store::open(path);
+    store = Store::open(path, kChordSpelling);
     if (!store) {
       environment.dialogs.showCriticalAlert("Tavelin cannot save its configuration",
                                             humanMessage(store.error()) + "\n\n" + path, "Quit");
