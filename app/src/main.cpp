@@ -206,7 +206,8 @@ int main(int argc, char** argv) {
          XcbWindowRequests::setBackground(static_cast<std::uint32_t>(window), frame);
        }});
   const auto typingWindow = MainWindowController::make(
-      {*core, workspace, main, keyMonitors, windows, run, showSettings, &screens, &keyboardGrab});
+      {*core, workspace, main, keyMonitors, windows, run, showSettings, &screens, &keyboardGrab,
+       [&quit] { quit.trigger(); }});
 
   // The settings window: built on its first show, brought forward with the
   // keys like the typing window.

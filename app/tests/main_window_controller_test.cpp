@@ -189,6 +189,28 @@ TEST_F(MainWindowTest, ChordsThatAreNotTheWindowsOwnArePassedOn) {
   EXPECT_EQ(core.settings().view_type, ViewType::Compact);
 }
 
+// Keys taken through the keyboard grab never reach the application's own
+// shortcuts: the window quits itself when it is given the means.
+TEST_F(MainWindowTest, CtrlQQuitsThroughTheQuitItIsGiven) {
+  int quits = 0;
+  auto quitting = MainWindowController::make({.core = core,
+                                              .workspace = desktop,
+                                              .main = temp.clock,
+                                              .keyMonitors = keys,
+                                              .windows = windows,
+                                              .run = ran.runner(),
+                                              .showSettings = {},
+                                              .quit = [&quits] { ++quits; }});
+  quitting->build();
+  quitting->toggle();
+  EXPECT_FALSE(keys.press(chord(cmd_key, "q")));  // Super+Q is the desktop's
+  EXPECT_FALSE(keys.press(chord(control_key | shift_key, "q")));
+  EXPECT_EQ(quits, 0);
+  EXPECT_TRUE(keys.press({12, control_key | alpha_lock, "\x11", "Q"}));
+  EXPECT_EQ(quits, 1);
+  EXPECT_TRUE(ran.runs.empty());
+}
+
 TEST_F(MainWindowTest, ShiftedKeysAreTypedAsTheirShiftedCharacters) {
   adopt(core.store().upsert_sequence({new_identifier(), "G?", "Search", {KeyAction::Command{"true"}}}));
   controller->toggle();

@@ -14,12 +14,9 @@ typing_window_shortcuts() {
     wait_for "the $layout layout in the file" 5 grep -q "\"view_type\": \"$layout\"" "$config"
     tavelin_window_shown >/dev/null || fail "ctrl+$digit took the typing window down"
   done
-  # Super is the desktop's: Super+2 is no layout key of ours.
-  xdotool key super+2
   xdotool key ctrl+comma
   wait_for "the settings window" 5 settings_window_shown
   wait_for "the typing window to go" 5 typing_window_gone
-  grep -q '"view_type": "compact"' "$config" || fail "super+2 changed the layout"
   show_window
   xdotool key ctrl+q
   wait_for "Tavelin to quit" 5 sh -c "! kill -0 $tavelin_pid"

@@ -29,7 +29,8 @@ MainWindowController::MainWindowController(Dependencies dependencies)
       keyMonitors_(dependencies.keyMonitors),
       windows_(dependencies.windows),
       showSettings_(std::move(dependencies.showSettings)),
-      screens_(dependencies.screens) {}
+      screens_(dependencies.screens),
+      quit_(std::move(dependencies.quit)) {}
 
 std::shared_ptr<MainWindowController> MainWindowController::make(Dependencies dependencies) {
   MainQueue& main = dependencies.main;
@@ -216,7 +217,11 @@ bool MainWindowController::handle(const KeyEvent& event) {
 
   // The quit shortcut belongs to the application: quitting must work with the
   // window up.
-  if (shortcut && text::equal_ignoring_ascii_case(bare, "q")) return false;
+  if (shortcut && text::equal_ignoring_ascii_case(bare, "q")) {
+    if (!quit_) return false;
+    quit_();
+    return true;
+  }
   if (event.keyCode == kKeyCodeEscape) {
     hide(true);
     return true;
