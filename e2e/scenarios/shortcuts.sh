@@ -17,6 +17,9 @@ typing_window_shortcuts() {
   xdotool key ctrl+comma
   wait_for "the settings window" 5 settings_window_shown
   wait_for "the typing window to go" 5 typing_window_gone
+  wait_for "the settings window to have the keys" 5 settings_window_active
+  xdotool key ctrl+w
+  wait_for "the settings window to close" 5 settings_window_gone
   show_window
   xdotool key ctrl+q
   wait_for "Tavelin to quit" 5 sh -c "! kill -0 $tavelin_pid"
@@ -37,6 +40,10 @@ settings_window_shortcuts() {
   xdotool key Tab space
   sheet_shown() { xdotool search --onlyvisible --name '^new sequence$'; }
   wait_for "the editor sheet of the Sequences tab" 5 sheet_shown
+  # Pressed before the sheet has the keys, Escape would rightly go to the
+  # window behind it.
+  sheet_active() { is_active "$(sheet_shown | head -n 1)"; }
+  wait_for "the sheet to have the keys" 5 sheet_active
   xdotool key Escape
   sheet_gone() { ! sheet_shown; }
   wait_for "the sheet to close" 5 sheet_gone
