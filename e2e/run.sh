@@ -185,7 +185,7 @@ global_key_runs_command() {
   xdotool key ctrl+alt+t
   wait_for "the command's file" 5 grep -q hello "$HOME/global.txt"
   wait_for "the ran line" 5 grep -q "ran Command: " "$log"
-  grep -q "global ⌃⌥T · Write a file" "$log" || fail "no global line"
+  grep -q "global Ctrl+Alt+T · Write a file" "$log" || fail "no global line"
 }
 
 conflicting_chord() {
@@ -195,7 +195,7 @@ conflicting_chord() {
   wait_for "the rival grab" 5 grep -q held "$work/hold.out"
   start_tavelin
   grep -q "hotkeys 1/2 registered" "$log" || fail "expected one of two chords"
-  grep -q "blocked · ⌃⌥T (Write a file) could not be registered — another app already has it. (OSStatus -9878)" "$log" ||
+  grep -q "blocked · Ctrl+Alt+T (Write a file) is taken by another program." "$log" ||
     fail "no conflict line"
   show_window  # the activation chord still works
 }
@@ -218,7 +218,7 @@ hand_edit_reregisters() {
   start_tavelin
   local before; before=$(grep -c "hotkeys " "$log")
   local started; started=$(date +%s%N)
-  write_config 16 6144 "echo edited > \\\"\$HOME/edited.txt\\\""  # now ⌃⌥Y
+  write_config 16 6144 "echo edited > \\\"\$HOME/edited.txt\\\""  # now Ctrl+Alt+Y
   registered_again() { (($(grep -c "hotkeys " "$log") > before)); }
   wait_for "the re-registration" 5 registered_again
   echo "re-registered $(( ($(date +%s%N) - started) / 1000000 )) ms after the edit"
@@ -414,8 +414,8 @@ second_start_shows_settings() {
   wait_for "the settings window" 5 settings_window_shown
   wait_for "the settings window to have the keys" 5 settings_window_active
   kill -0 "$tavelin_pid" || fail "the first copy is gone"
-  # ⌘Q is passed on from the settings window: Tavelin quits.
-  xdotool key super+q
+  # Ctrl+Q is passed on from the settings window: Tavelin quits.
+  xdotool key ctrl+q
   wait_for "Tavelin to quit" 5 sh -c "! kill -0 $tavelin_pid"
 }
 
@@ -430,17 +430,17 @@ unreadable_config_opens_settings() {
   compgen -G "$config_dir/config.broken-*.json" >/dev/null || fail "the unreadable file was not set aside"
 }
 
-# ⌘, (Super+comma) in the typing window takes it down and shows the settings.
+# Ctrl+, in the typing window takes it down and shows the settings.
 command_comma_shows_settings() {
   write_config 17 6144 "true"
   start_tavelin
   show_window
-  xdotool key super+comma
+  xdotool key ctrl+comma
   wait_for "the settings window" 5 settings_window_shown
   wait_for "the typing window to go" 5 typing_window_gone
   wait_for "the settings window to have the keys" 5 settings_window_active
-  # ⌘W closes it again; the next request brings it back.
-  xdotool key super+w
+  # Ctrl+W closes it again; the next request brings it back.
+  xdotool key ctrl+w
   wait_for "the settings window to close" 5 settings_window_gone
   "$tavelin" >/dev/null 2>&1
   wait_for "the settings window again" 5 settings_window_shown
@@ -533,7 +533,7 @@ settings_browse_and_send_test() {
   "$tavelin" >/dev/null 2>&1
   wait_for "the settings window" 5 settings_window_shown
   wait_for "the settings window to have the keys" 5 settings_window_active
-  xdotool key super+4 Tab space
+  xdotool key ctrl+4 Tab space
   panel_shown() { xdotool search --onlyvisible --name '^Choose a terminal to make the default\.$'; }
   wait_for "the open panel" 5 panel_shown
   # The panel starts in the applications folder, its name field focused.
@@ -561,16 +561,16 @@ activation_recorded_in_general() {
   local before; before=$(grep -c "hotkeys " "$log")
   # From the tabs, Tab reaches the chord field; Space starts recording, and
   # the next chord pressed is the new one.
-  xdotool key super+1 Tab space ctrl+space
+  xdotool key ctrl+1 Tab space ctrl+space
   recorded() { grep -q '"key_code": 49' "$config" && grep -q '"modifiers": 4096' "$config"; }
-  wait_for "⌃Space in the file" 5 recorded
+  wait_for "Ctrl+Space in the file" 5 recorded
   registered_again() { (($(grep -c "hotkeys " "$log") > before)); }
   wait_for "the new chord registered" 5 registered_again
-  xdotool key super+w
+  xdotool key ctrl+w
   wait_for "the settings window to close" 5 settings_window_gone
   activate "$term"
   xdotool key ctrl+space
-  wait_for "the typing window on ⌃Space" 5 tavelin_window_shown
+  wait_for "the typing window on Ctrl+Space" 5 tavelin_window_shown
 }
 
 # A sequence added in the Sequences pane with the keyboard alone fires from
@@ -581,7 +581,7 @@ sequence_added_with_the_keyboard() {
   "$tavelin" >/dev/null 2>&1
   wait_for "the settings window" 5 settings_window_shown
   wait_for "the settings window to have the keys" 5 settings_window_active
-  xdotool key super+2
+  xdotool key ctrl+2
   # From the tabs, Tab reaches "Add" (Delete and Edit wait for a selection).
   xdotool key Tab space
   sheet_shown() { xdotool search --onlyvisible --name '^new sequence$'; }
@@ -598,7 +598,7 @@ sequence_added_with_the_keyboard() {
   # Closed first: under load the window manager may hand the keys back to
   # the settings window after the typing window took them, which hides it.
   wait_for "the settings window to have the keys again" 5 settings_window_active
-  xdotool key super+w
+  xdotool key ctrl+w
   wait_for "the settings window to close" 5 settings_window_gone
   show_window
   xdotool type --delay 30 zq
@@ -664,7 +664,7 @@ measure_settings() {
       'BEGIN { printf "%d %d\n", (m - t0) * 1000, (a - t0) * 1000 }'
   }
   close_settings() {
-    xdotool key super+w
+    xdotool key ctrl+w
     wait_for "the settings window to close" 5 settings_window_gone
     activate "$term"
   }
@@ -691,8 +691,8 @@ measure_settings() {
   printf '%s\n' "${firsts[@]}" | report "first show, second start"
   close_settings
   for _ in $(seq 10); do show "$tavelin"; close_settings; done | report "later show, second start"
-  for _ in $(seq 10); do show_window; show xdotool key super+comma; close_settings; done |
-    report "later show, super+comma in the typing window"
+  for _ in $(seq 10); do show_window; show xdotool key ctrl+comma; close_settings; done |
+    report "later show, ctrl+comma in the typing window"
   echo "resident memory: ${rss_before} kB before the settings window, ${rss_after} kB after its first show" \
     "(+$((rss_after - rss_before)) kB)"
 }

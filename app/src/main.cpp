@@ -215,10 +215,10 @@ int main(int argc, char** argv) {
     if (settingsWindow) settingsWindow->show(tab ? settingsTab(*tab) : std::nullopt);
   };
 
-  // ⌘Q quits from any window of ours, the typing window included, which
+  // Ctrl+Q quits from any window of ours, the typing window included, which
   // passes it on.
   QAction quit(QStringLiteral("Quit"));
-  quit.setShortcut(QKeySequence(Qt::META | Qt::Key_Q));
+  quit.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
   quit.setShortcutContext(Qt::ApplicationShortcut);
   QObject::connect(&quit, &QAction::triggered, &application, &QCoreApplication::quit, Qt::QueuedConnection);
 
@@ -232,7 +232,8 @@ int main(int argc, char** argv) {
          XcbWindowRequests::setBackground(static_cast<std::uint32_t>(window), frame);
        }});
   const auto typingWindow = MainWindowController::make(
-      {*core, workspace, main, keyMonitors, windows, run, showSettings, &screens, &keyboardGrab});
+      {*core, workspace, main, keyMonitors, windows, run, showSettings, &screens, &keyboardGrab,
+       [&quit] { quit.trigger(); }});
 
   // The settings window: built on its first show, brought forward with the
   // keys like the typing window.

@@ -101,7 +101,7 @@ TEST_F(ActionRunnerTest, AppActionsOpenAndToggle) {
   EXPECT_EQ(run({KeyAction::App{{AppAction::Open{"org.example.editor"}}}}), std::nullopt);
   EXPECT_EQ(desktop.opened.size(), 1u);
   EXPECT_EQ(run({KeyAction::App{{AppAction::Open{"org.example.none"}}}}),
-            (Failure{Status::failed, "No application on this Mac has the bundle id org.example.none."}));
+            (Failure{Status::failed, "No application on this computer has the desktop entry id org.example.none."}));
   EXPECT_EQ(run({KeyAction::App{{AppAction::Toggle{}}}}),
             (Failure{Status::failed, "There is no other application to switch to yet."}));
   EXPECT_EQ(log.lines()[0], (Line{LogLevel::Info, "ran App: Open/Focus org.example.editor"}));
@@ -119,8 +119,8 @@ TEST_F(ActionRunnerTest, TerminalCommandsGoToTheDefaultTerminal) {
   defaultTerminal = "org.example.gone";  // and the fallback is not installed either
   const auto failure = run({KeyAction::TerminalCommand{"top"}});
   ASSERT_TRUE(failure);
-  EXPECT_EQ(failure->message, "Apple Terminal is not on this Mac.");
-  EXPECT_EQ(log.lines().back(), (Line{LogLevel::Error, "failed Terminal: \"top\" · Apple Terminal is not on this Mac."}));
+  EXPECT_EQ(failure->message, "Apple Terminal is not on this computer.");
+  EXPECT_EQ(log.lines().back(), (Line{LogLevel::Error, "failed Terminal: \"top\" · Apple Terminal is not on this computer."}));
 }
 
 // A program sees each argument only up to its first NUL: such a command would

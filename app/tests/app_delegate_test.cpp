@@ -124,7 +124,7 @@ TEST_F(AppDelegateTest, ATakenActivationChordOpensTheGeneralTabOnce) {
   launch();
   EXPECT_THAT(settingsShown, ElementsAre(AppDelegate::kGeneralTab));
   ASSERT_TRUE(hotkeys.activationProblem().value());
-  EXPECT_TRUE(log.has(LogLevel::Default, "blocked · ⌥Space is taken by another program. Opening the settings on General."));
+  EXPECT_TRUE(log.has(LogLevel::Default, "blocked · Alt+Space is taken by another program. Opening the settings on General."));
   // Later failures of the same chord (a re-registration, a cancelled
   // recording) do not open the window again.
   hotkeys.apply(core->settings());

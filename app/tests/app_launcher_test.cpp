@@ -90,7 +90,7 @@ TEST_F(AppLauncherTest, OpensByPathOrBundleIdAndSaysWhyNot) {
       {"~/Apps/Missing.app", "/home/ada/Apps/Missing.app is not an application.", std::nullopt},
       {"/etc/passwd", "/etc/passwd is not an application.", std::nullopt},
       {"org.example.a", std::nullopt, "/usr/share/applications/org.example.a.desktop"},
-      {"org.example.none", "No application on this Mac has the bundle id org.example.none.", std::nullopt},
+      {"org.example.none", "No application on this computer has the desktop entry id org.example.none.", std::nullopt},
       {"/opt/x.desktop", "Could not open /opt/x.desktop: it crashed", "/opt/x.desktop"},
   };
   for (const Case& row : cases) {

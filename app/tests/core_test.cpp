@@ -11,6 +11,7 @@
 #include "fakes/LogRecorder.hpp"
 #include "fakes/ManualClock.hpp"
 #include "platform/linux/posix/PosixFiles.hpp"
+#include "runtime/ChordText.hpp"
 #include "runtime/Core.hpp"
 #include "temp_dir.hpp"
 
@@ -303,10 +304,11 @@ TEST_F(CoreTest, WhatTheStoreWouldRefuseInAHandEditIsLoggedAndStillLoaded) {
   ASSERT_TRUE(core);
   EXPECT_EQ(core->settings(), edited);
   std::vector<Line> problems;
-  for (const CoreError& problem : settings_problems(edited)) {
+  for (const CoreError& problem : settings_problems(edited, kChordSpelling)) {
     problems.push_back({LogLevel::Default, "Config problem: " + problem.message});
   }
   ASSERT_EQ(problems.size(), 2u);  // the chord, and "w" before the "w…" sequences
+  EXPECT_THAT(problems[0].message, HasSubstr("must include Ctrl, Alt or Super"));
   std::vector<Line> expected{{LogLevel::Info, "Config " + path.string() + " · 18 sequences · 0 global keys"}};
   expected.insert(expected.end(), problems.begin(), problems.end());
   EXPECT_EQ(log.lines(), expected);

@@ -102,7 +102,7 @@ class GeneralPaneModelTest : public ::testing::Test {
 };
 
 TEST_F(GeneralPaneModelTest, ARecordedChordIsSavedOnlyWhenItDiffers) {
-  EXPECT_EQ(pane->hotkeyField().chordText(), "⌥Space");
+  EXPECT_EQ(pane->hotkeyField().chordText(), "Alt+Space");
   pane->hotkeyField().start();
   EXPECT_FALSE(hotkeys.isRegistered(HotkeyController::kActivationId));  // pressable while recording
 
@@ -117,7 +117,7 @@ TEST_F(GeneralPaneModelTest, ARecordedChordIsSavedOnlyWhenItDiffers) {
   pane->hotkeyField().start();
   EXPECT_TRUE(keys.press(key(kSpace, control_key)));
   EXPECT_EQ(core.settings().activation_hotkey, (Hotkey{kSpace, control_key}));
-  EXPECT_EQ(line(), (Line{Status::ran, "Activation is now ⌃Space."}));
+  EXPECT_EQ(line(), (Line{Status::ran, "Activation is now Ctrl+Space."}));
   temp.clock.advance(PaneStatus::successLinger);
   EXPECT_EQ(line(), Line{});
 }
@@ -126,7 +126,7 @@ TEST_F(GeneralPaneModelTest, AChordThatCouldNotBeHadIsToldUnderTheFieldUntilAWor
   service.takenElsewhere = {{kSpace, option_key}};
   hotkeys.apply(core.settings());
   HotkeyRecorder& field = pane->hotkeyField();
-  const std::string taken = "⌥Space is taken by another program. Record another chord.";
+  const std::string taken = "Alt+Space is taken by another program. Record another chord.";
   EXPECT_EQ(field.hint(), taken);
   EXPECT_TRUE(field.hintIsProblem());
 
@@ -159,7 +159,7 @@ TEST_F(GeneralPaneModelTest, ARefusedChordIsToldAndTheFieldShowsTheChordInForce)
   EXPECT_EQ(line().status, Status::failed);
   EXPECT_TRUE(log.has(LogLevel::Default, "Config change refused: " + *line().message));
   EXPECT_EQ(core.settings().activation_hotkey, default_hotkey());
-  EXPECT_EQ(pane->hotkeyField().chordText(), "⌥Space");
+  EXPECT_EQ(pane->hotkeyField().chordText(), "Alt+Space");
   temp.clock.advance(PaneStatus::refusalLinger - 0.1);
   EXPECT_EQ(line().status, Status::failed);
   temp.clock.advance(0.1);
@@ -190,7 +190,7 @@ TEST_F(GeneralPaneModelTest, LayoutAndThemeSaveAtOnceWithTheirHintsAndNoSentence
 
   pane->setAppearance(Appearance::Light);
   EXPECT_EQ(core.store().appearance(), Appearance::Light);
-  EXPECT_EQ(GeneralPaneModel::themeHint(state().appearance), "Tavelin stays light whatever the Mac is set to.");
+  EXPECT_EQ(GeneralPaneModel::themeHint(state().appearance), "Tavelin stays light whatever the desktop is set to.");
   EXPECT_EQ(line(), Line{});
 }
 

@@ -80,16 +80,16 @@ TEST_F(GlobalKeysPaneModelTest, AddRecordsAChordWithoutSuspendingActivationAndSa
   editor().hotkeyField().start();
   EXPECT_TRUE(hotkeys.isRegistered(HotkeyController::kActivationId));
   EXPECT_TRUE(keys.press(key(kKeyM, control_key | option_key)));
-  EXPECT_EQ(editor().hotkeyField().chordText(), "⌃⌥M");
+  EXPECT_EQ(editor().hotkeyField().chordText(), "Ctrl+Alt+M");
   EXPECT_TRUE(editor().canSave());  // the toggle suggests its description
   editor().setDescription("Mute");
   editor().save();
 
   EXPECT_EQ(state().editor, nullptr);
-  EXPECT_EQ(line(), (Line{Status::ran, "⌃⌥M · Mute"}));
+  EXPECT_EQ(line(), (Line{Status::ran, "Ctrl+Alt+M · Mute"}));
   EXPECT_EQ(state().count, "1 bound");
   ASSERT_EQ(state().rows.size(), 1u);
-  EXPECT_EQ(state().rows[0].chord, "⌃⌥M");
+  EXPECT_EQ(state().rows[0].chord, "Ctrl+Alt+M");
   EXPECT_EQ(state().rows[0].description, "Mute");
   EXPECT_EQ(hotkeys.registeredCount(), 2u);
 }
@@ -127,14 +127,14 @@ TEST_F(GlobalKeysPaneModelTest, AChordAnotherAppHoldsIsSavedAndListedAmongTheCon
   EXPECT_EQ(state().editor, nullptr);
   EXPECT_EQ(core.settings().global_keys.size(), 1u);
   ASSERT_EQ(state().conflicts.size(), 1u);
-  EXPECT_THAT(state().conflicts[0], HasSubstr("⌃⌥M (Mute) could not be registered"));
+  EXPECT_EQ(state().conflicts[0], "Ctrl+Alt+M (Mute) is taken by another program.");
 
   // Deleted, its sentence goes with the next registration pass.
   pane->select(core.settings().global_keys[0].id);
   pane->remove();
   ASSERT_EQ(temp.dialogs.confirmations.size(), 1u);
   EXPECT_EQ(temp.dialogs.confirmations[0], (Confirmation{"Delete Mute?", "", "Delete"}));
-  EXPECT_EQ(line(), (Line{Status::ran, "Deleted ⌃⌥M."}));
+  EXPECT_EQ(line(), (Line{Status::ran, "Deleted Ctrl+Alt+M."}));
   EXPECT_THAT(state().conflicts, IsEmpty());
   EXPECT_FALSE(state().canEditOrDelete);
 }
@@ -145,7 +145,7 @@ TEST_F(GlobalKeysPaneModelTest, EditingOpensOnTheChordAndCancelLeavesIt) {
   pane->open(id);
   ASSERT_NE(state().editor, nullptr);
   EXPECT_EQ(editor().title(), "edit global key");
-  EXPECT_EQ(editor().hotkeyField().chordText(), "⌃⌥M");
+  EXPECT_EQ(editor().hotkeyField().chordText(), "Ctrl+Alt+M");
   EXPECT_TRUE(editor().canSave());
 
   record(kKeyT, control_key | option_key);
@@ -159,7 +159,7 @@ TEST_F(GlobalKeysPaneModelTest, EditingOpensOnTheChordAndCancelLeavesIt) {
   editor().save();
   EXPECT_THAT(core.settings().global_keys,
               ElementsAre(GlobalKey{id, kKeyT, control_key | option_key, "Mute", toggle()}));
-  EXPECT_EQ(line(), (Line{Status::ran, "⌃⌥T · Mute"}));
+  EXPECT_EQ(line(), (Line{Status::ran, "Ctrl+Alt+T · Mute"}));
 }
 
 }  // namespace

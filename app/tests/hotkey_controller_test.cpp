@@ -54,7 +54,7 @@ TEST_F(HotkeyControllerTest, AChordHeldElsewhereBecomesAConflictAndTheRestRegist
   controller.apply(settings);  // applying again rebuilds, never duplicates
 
   EXPECT_THAT(service.liveIds(), ElementsAre(1u, 100u, 102u));
-  const std::string sentence = "⌃⌥T (Two) could not be registered — another app already has it. (OSStatus -9878)";
+  const std::string sentence = "Ctrl+Alt+T (Two) is taken by another program.";
   EXPECT_THAT(controller.conflicts().value(), ElementsAre(sentence));
   EXPECT_EQ(log.lines().back(), (Line{LogLevel::Default, "blocked · " + sentence}));
   EXPECT_EQ(log.lines()[log.lines().size() - 2], (Line{LogLevel::Info, "hotkeys 3/4 registered"}));
@@ -62,7 +62,7 @@ TEST_F(HotkeyControllerTest, AChordHeldElsewhereBecomesAConflictAndTheRestRegist
   service.takenElsewhere = {{49, 2048}};
   controller.apply(settings);
   EXPECT_THAT(controller.conflicts().value(),
-              ElementsAre("⌥Space could not be registered — another app already has it. (OSStatus -9878)"));
+              ElementsAre("Alt+Space is taken by another program."));
 }
 
 // A key code no key has is no one else's chord: the sentence says so.
@@ -71,7 +71,7 @@ TEST_F(HotkeyControllerTest, AKeyThisKeyboardLacksIsNotCalledTaken) {
   service.notOnKeyboard = {{4294967295u, option_key}};
   controller.apply(settings);
   EXPECT_THAT(controller.conflicts().value(),
-              ElementsAre("⌥Key 4294967295 could not be registered: there is no such key on this keyboard."));
+              ElementsAre("Alt+Key 4294967295 could not be registered — this keyboard has no such key."));
 }
 
 TEST_F(HotkeyControllerTest, AChordBreakingTheChordRuleIsNeverHandedToTheSystem) {
@@ -81,11 +81,11 @@ TEST_F(HotkeyControllerTest, AChordBreakingTheChordRuleIsNeverHandedToTheSystem)
   controller.apply(settings);
 
   EXPECT_THAT(service.liveIds(), ElementsAre(101u));
-  const std::string rule = "A hotkey must include ⌘, ⌥ or ⌃ — without one it takes an ordinary keystroke away from "
+  const std::string rule = "A hotkey must include Ctrl, Alt or Super — without one it takes an ordinary keystroke away from "
                            "every app.";
-  const std::vector<std::string> sentences{"⇧A could not be registered. " + rule,
-                                           "⇧S (Bare) could not be registered. " + rule,
-                                           "⌥Key 58 (Modifier) could not be registered. Press a key alongside the "
+  const std::vector<std::string> sentences{"Shift+A could not be registered. " + rule,
+                                           "Shift+S (Bare) could not be registered. " + rule,
+                                           "Alt+Key 58 (Modifier) could not be registered. Press a key alongside the "
                                            "modifiers."};
   EXPECT_EQ(controller.conflicts().value(), sentences);
   std::vector<Line> expected{{LogLevel::Info, "hotkeys 1/4 registered"}};
@@ -106,10 +106,10 @@ TEST_F(HotkeyControllerTest, TheActivationChordsProblemLastsUntilAChordIsRegiste
   const Hotkey altSpace{49, option_key};
   const std::vector<Case> cases{
       {"taken", [&] { service.takenElsewhere.insert({49, option_key}); }, altSpace,
-       "⌥Space is taken by another program. Record another chord."},
+       "Alt+Space is taken by another program. Record another chord."},
       {"no such key", [&] { service.notOnKeyboard.insert({49, option_key}); }, altSpace,
-       "This keyboard has no key for ⌥Space. Record another chord."},
-      {"the key rules", [] {}, {0, shift_key}, "⇧A cannot be used to open Tavelin. Record another chord."},
+       "This keyboard has no key for Alt+Space. Record another chord."},
+      {"the key rules", [] {}, {0, shift_key}, "Shift+A cannot be used to open Tavelin. Record another chord."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -145,7 +145,7 @@ TEST_F(HotkeyControllerTest, AGlobalKeyRunsItsActionOnTheApplicationInFront) {
   ASSERT_EQ(ran.size(), 1u);
   EXPECT_EQ(ran[0].first, (KeyAction{KeyAction::Window{WindowAction::MoveLeft}}));
   EXPECT_EQ(ran[0].second, front);
-  EXPECT_THAT(log.lines(), ElementsAre(Line{LogLevel::Info, "global ⌃⌥H · Left"}));
+  EXPECT_THAT(log.lines(), ElementsAre(Line{LogLevel::Info, "global Ctrl+Alt+H · Left"}));
 }
 
 TEST_F(HotkeyControllerTest, SuspendingTheActivationChordLeavesTheGlobalKeys) {
@@ -180,7 +180,7 @@ TEST(HotkeyControllerStart, AHandlerThatCannotBeInstalledIsLoggedOnce) {
   HotkeyController controller(service, desktop, [](const KeyAction&, RunningApplicationRef, ActionCompletion) {});
   controller.start([] {});
   EXPECT_THAT(log.lines(),
-              ElementsAre(Line{LogLevel::Error, "blocked · could not install the hotkey handler (OSStatus -108)"}));
+              ElementsAre(Line{LogLevel::Error, "blocked · could not install the hotkey handler (status -108)"}));
 
   service.installStatus = kHotkeyNoErr;
   controller.start([] {});

@@ -51,10 +51,10 @@ class HotkeyRecorderTest : public ::testing::Test {
 
 TEST_F(HotkeyRecorderTest, RefusedKeysKeepRecordingUntilAChordWithARequiredModifier) {
   auto field = makeField(false);
-  EXPECT_EQ(field->hint(), "Must include ⌘, ⌥ or ⌃.");
+  EXPECT_EQ(field->hint(), "Must include Ctrl, Alt or Super.");
   EXPECT_EQ(field->buttonTitle(), "Record");
   field->start();
-  EXPECT_EQ(field->hint(), "Press the combination. Esc cancels.");
+  EXPECT_EQ(field->hint(), "Press the combination. Escape cancels.");
   EXPECT_EQ(field->buttonTitle(), "Cancel");
 
   struct Refusal {
@@ -63,9 +63,9 @@ TEST_F(HotkeyRecorderTest, RefusedKeysKeepRecordingUntilAChordWithARequiredModif
     const char* problem;
   };
   const Refusal refusals[] = {
-      {"⇧A", key(0, shift_key), "That combination needs ⌘, ⌥ or ⌃."},
-      {"A", key(0, 0), "That combination needs ⌘, ⌥ or ⌃."},
-      {"A with Caps Lock", key(0, alpha_lock), "That combination needs ⌘, ⌥ or ⌃."},
+      {"⇧A", key(0, shift_key), "That combination needs Ctrl, Alt or Super."},
+      {"A", key(0, 0), "That combination needs Ctrl, Alt or Super."},
+      {"A with Caps Lock", key(0, alpha_lock), "That combination needs Ctrl, Alt or Super."},
       {"⌥ and the Option key", key(58, option_key), "Press a key alongside the modifiers."},
       {"the Command key alone", key(55, 0), "Press a key alongside the modifiers."},
   };
@@ -76,14 +76,14 @@ TEST_F(HotkeyRecorderTest, RefusedKeysKeepRecordingUntilAChordWithARequiredModif
     EXPECT_EQ(field->hint(), r.problem);
   }
   EXPECT_THAT(recorded, IsEmpty());
-  EXPECT_EQ(field->chordText(), "⌥Space");
+  EXPECT_EQ(field->chordText(), "Alt+Space");
 
   // Caps Lock is not part of the chord.
   EXPECT_TRUE(keys.press(key(17, control_key | option_key | alpha_lock)));
   EXPECT_THAT(recorded, ElementsAre(Chord{17, control_key | option_key}));
   EXPECT_FALSE(field->isRecording());
-  EXPECT_EQ(field->chordText(), "⌃⌥T");
-  EXPECT_EQ(field->hint(), "Must include ⌘, ⌥ or ⌃.");
+  EXPECT_EQ(field->chordText(), "Ctrl+Alt+T");
+  EXPECT_EQ(field->hint(), "Must include Ctrl, Alt or Super.");
   EXPECT_EQ(keys.liveCount(), 0u);
   EXPECT_FALSE(keys.press(key(0, cmd_key)));  // idle: keys go their usual way
 }
@@ -93,10 +93,10 @@ TEST_F(HotkeyRecorderTest, TheNextStartClearsTheProblem) {
   field->start();
   (void)keys.press(key(0, shift_key));
   field->stop();
-  EXPECT_EQ(field->hint(), "That combination needs ⌘, ⌥ or ⌃.");
+  EXPECT_EQ(field->hint(), "That combination needs Ctrl, Alt or Super.");
   field->start();
   field->start();  // a second start changes nothing
-  EXPECT_EQ(field->hint(), "Press the combination. Esc cancels.");
+  EXPECT_EQ(field->hint(), "Press the combination. Escape cancels.");
   EXPECT_EQ(keys.liveCount(), 1u);
 }
 
@@ -137,7 +137,7 @@ TEST_F(HotkeyRecorderTest, EveryWayBackToIdleRegistersTheActivationChordAgain) {
     EXPECT_TRUE(activationRegistered());
     EXPECT_EQ(keys.liveCount(), 0u);
     if (field) {
-      EXPECT_EQ(field->chordText(), "⌥Space");  // the old value stays
+      EXPECT_EQ(field->chordText(), "Alt+Space");  // the old value stays
     }
     EXPECT_THAT(recorded, IsEmpty());
   }

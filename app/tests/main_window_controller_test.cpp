@@ -166,10 +166,12 @@ TEST_F(MainWindowTest, TheMenuReturnsToTheLastOtherApplicationAndAimsTheActionAt
 
 TEST_F(MainWindowTest, ChordsThatAreNotTheWindowsOwnArePassedOn) {
   const KeyEvent passed[] = {
-      {12, cmd_key, "q", "q"},               // ⌘Q quits, although q starts a sequence
-      {12, cmd_key | alpha_lock, "Q", "Q"},  // and with caps lock on
-      chord(cmd_key, "w"),
-      chord(cmd_key | shift_key, "1"),
+      {12, control_key, "\x11", "q"},               // Ctrl+Q quits, although q starts a sequence
+      {12, control_key | alpha_lock, "\x11", "Q"},  // and with caps lock on
+      chord(control_key, "w"),
+      chord(control_key | shift_key, "1"),
+      chord(cmd_key, ","),  // Super is the desktop's, not a shortcut of ours
+      chord(cmd_key, "2"),
       text("∑", option_key, "w"),
       text("\x17", control_key, "w"),
       text("\r"),
@@ -185,6 +187,28 @@ TEST_F(MainWindowTest, ChordsThatAreNotTheWindowsOwnArePassedOn) {
   EXPECT_EQ(state(), idle());
   EXPECT_TRUE(ran.runs.empty());
   EXPECT_EQ(core.settings().view_type, ViewType::Compact);
+}
+
+// Keys taken through the keyboard grab never reach the application's own
+// shortcuts: the window quits itself when it is given the means.
+TEST_F(MainWindowTest, CtrlQQuitsThroughTheQuitItIsGiven) {
+  int quits = 0;
+  auto quitting = MainWindowController::make({.core = core,
+                                              .workspace = desktop,
+                                              .main = temp.clock,
+                                              .keyMonitors = keys,
+                                              .windows = windows,
+                                              .run = ran.runner(),
+                                              .showSettings = {},
+                                              .quit = [&quits] { ++quits; }});
+  quitting->build();
+  quitting->toggle();
+  EXPECT_FALSE(keys.press(chord(cmd_key, "q")));  // Super+Q is the desktop's
+  EXPECT_FALSE(keys.press(chord(control_key | shift_key, "q")));
+  EXPECT_EQ(quits, 0);
+  EXPECT_TRUE(keys.press({12, control_key | alpha_lock, "\x11", "Q"}));
+  EXPECT_EQ(quits, 1);
+  EXPECT_TRUE(ran.runs.empty());
 }
 
 TEST_F(MainWindowTest, ShiftedKeysAreTypedAsTheirShiftedCharacters) {
@@ -213,10 +237,10 @@ TEST_F(MainWindowTest, DeleteDuringAMissDropsTheLastKeyAndCancelsTheReset) {
   EXPECT_EQ(state(), narrowed);
 }
 
-TEST_F(MainWindowTest, CommandCommaOpensTheSettingsWithoutReturningTheFocus) {
+TEST_F(MainWindowTest, CtrlCommaOpensTheSettingsWithoutReturningTheFocus) {
   controller->toggle();
   type("w");
-  EXPECT_TRUE(keys.press(chord(cmd_key, ",")));
+  EXPECT_TRUE(keys.press(chord(control_key, ",")));
   EXPECT_THAT(settingsOpened, ElementsAre(std::nullopt));
   EXPECT_FALSE(windowUpWhenSettingsOpened);
   EXPECT_EQ(editor->activations, 0);
@@ -224,7 +248,7 @@ TEST_F(MainWindowTest, CommandCommaOpensTheSettingsWithoutReturningTheFocus) {
   EXPECT_EQ(state(), idle());
 }
 
-TEST_F(MainWindowTest, CommandDigitsSwitchTheLayoutOnDiskAndKeepTheTypedText) {
+TEST_F(MainWindowTest, CtrlDigitsSwitchTheLayoutOnDiskAndKeepTheTypedText) {
   const std::pair<std::string, ViewType> cases[] = {
       {"2", ViewType::Grid}, {"3", ViewType::List}, {"1", ViewType::Compact}};
   // The fresh defaults are in build order until the first save sorts them,
@@ -234,7 +258,7 @@ TEST_F(MainWindowTest, CommandDigitsSwitchTheLayoutOnDiskAndKeepTheTypedText) {
   type("w");
   for (const auto& [digit, viewType] : cases) {
     SCOPED_TRACE(digit);
-    EXPECT_TRUE(keys.press(chord(cmd_key, digit)));
+    EXPECT_TRUE(keys.press(chord(control_key, digit)));
     EXPECT_EQ(core.settings().view_type, viewType);
     EXPECT_THAT(tavelin::testing::read_file(temp.path),
                 HasSubstr("\"view_type\": \"" + std::string(view_type_name(viewType)) + "\""));
@@ -255,7 +279,7 @@ TEST_F(MainWindowTest, ARefusedLayoutChangeIsLoggedAndChangesNothing) {
   type("w");
   log.clear();
 
-  EXPECT_TRUE(keys.press(chord(cmd_key, "2")));
+  EXPECT_TRUE(keys.press(chord(control_key, "2")));
   EXPECT_EQ(core.settings().view_type, ViewType::Compact);
   EXPECT_THAT(log.lines(), ElementsAre(testing::LogRecorder::Line{LogLevel::Default,
                                                                   "Config change refused: " + refusal}));
@@ -377,7 +401,7 @@ TEST_F(MainWindowTest, TheKeyboardGoesBackOnEveryWayDown) {
       {"the chord again", [&] { controller->toggle(); }},
       {"a fired sequence", [&] { type("wh"); }},
       {"another window taking the keys", [&] { window().resignKey(); }},
-      {"the settings", [&] { keys.press(chord(cmd_key, ",")); }},
+      {"the settings", [&] { keys.press(chord(control_key, ",")); }},
   };
   for (const auto& [name, down] : ways) {
     SCOPED_TRACE(name);

@@ -25,7 +25,7 @@ using enum MenuBarPanelModel::Item;
 KeyEvent key(std::uint32_t keyCode, std::uint32_t modifiers = 0, std::string bare = "") {
   return {keyCode, modifiers, bare, bare};
 }
-KeyEvent command(std::string bare, std::uint32_t modifiers = cmd_key) { return key(7, modifiers, std::move(bare)); }
+KeyEvent command(std::string bare, std::uint32_t modifiers = control_key) { return key(7, modifiers, std::move(bare)); }
 const KeyEvent kDown = key(125), kUp = key(126), kReturn = key(36), kSpace = key(49, 0, " "), kEnter = key(76),
                kEscape = key(53);
 
@@ -94,10 +94,10 @@ class BlockedMenuBarPanelTest : public MenuBarPanelTest {
 TEST_F(MenuBarPanelTest, WithPermissionsGrantedThereIsNoGrantRow) {
   EXPECT_THAT(panel->items(), ElementsAre(open, settings, about, login, quit));
   EXPECT_EQ(panel->headerStatus(), Status::granted);
-  EXPECT_EQ(panel->headerTooltip(), "Accessibility and Input Monitoring are on");
+  EXPECT_EQ(panel->headerTooltip(), "Global keys and window control are on");
   EXPECT_EQ(panel->trayLabel(), "Tavelin");
-  EXPECT_EQ(panel->trailing(open), "⌥Space");
-  EXPECT_EQ(panel->trailing(settings), "⌘,");
+  EXPECT_EQ(panel->trailing(open), "Alt+Space");
+  EXPECT_EQ(panel->trailing(settings), "Ctrl+,");
   EXPECT_EQ(panel->trailing(about), std::nullopt);
   EXPECT_EQ(panel->accessibilityValue(login), "off");
   EXPECT_EQ(panel->accessibilityValue(quit), std::nullopt);
@@ -132,7 +132,7 @@ TEST_F(MenuBarPanelTest, TheTrayShowsATakenActivationChordUntilOneWorks) {
   EXPECT_FALSE(panel->trayWhole());
   EXPECT_EQ(panel->trayLabel(), "Tavelin, blocked");
   EXPECT_EQ(panel->trayTooltip(),
-            "⌥Space is taken by another program. Record another chord in the settings to open Tavelin from the "
+            "Alt+Space is taken by another program. Record another chord in the settings to open Tavelin from the "
             "keyboard.");
   EXPECT_EQ(panel->headerStatus(), Status::granted);  // the permissions are still all there
 
@@ -183,13 +183,15 @@ TEST_F(MenuBarPanelTest, TheKeyTable) {
       {"Space", open, kSpace, true, std::nullopt, {"typing window"}, 1},
       {"keypad Enter", settings, kEnter, true, std::nullopt, {"settings"}, 1},
       {"Escape", open, kEscape, true, std::nullopt, {}, 1},
-      {"⌘, with nothing highlighted", std::nullopt, command(","), true, std::nullopt, {"settings"}, 1},
-      {"⌘Q", std::nullopt, command("q"), true, std::nullopt, {"quit"}, 1},
-      {"⌘W", about, command("w"), true, std::nullopt, {}, 1},
-      {"⌘W with Caps Lock", about, command("w", cmd_key | alpha_lock), true, std::nullopt, {}, 1},
-      {"⇧⌘Q", open, command("q", cmd_key | shift_key), false, open, {}, 0},
-      {"⌥ down", open, key(125, option_key), false, open, {}, 0},
-      {"⌘X", open, command("x"), false, open, {}, 0},
+      {"Ctrl+, with nothing highlighted", std::nullopt, command(","), true, std::nullopt, {"settings"}, 1},
+      {"Ctrl+Q", std::nullopt, command("q"), true, std::nullopt, {"quit"}, 1},
+      {"Ctrl+W", about, command("w"), true, std::nullopt, {}, 1},
+      {"Ctrl+W with Caps Lock", about, command("w", control_key | alpha_lock), true, std::nullopt, {}, 1},
+      {"Ctrl+Shift+Q", open, command("q", control_key | shift_key), false, open, {}, 0},
+      {"Super+Q is not the application's", open, command("q", cmd_key), false, open, {}, 0},
+      {"Super+, neither", open, command(",", cmd_key), false, open, {}, 0},
+      {"Alt+Down", open, key(125, option_key), false, open, {}, 0},
+      {"Ctrl+X", open, command("x"), false, open, {}, 0},
       {"a letter", open, key(0, 0, "a"), false, open, {}, 0},
   };
   for (const Case& c : cases) {

@@ -95,11 +95,11 @@ TEST(PermissionsPane, CardsAreTitledAndExplainedInOrder) {
   Rig rig({});
   std::vector<std::tuple<Permission, std::string_view>> seen;
   for (const auto& card : rig.model->state().value().cards) seen.emplace_back(card.permission, card.title);
-  EXPECT_THAT(seen, ElementsAre(std::tuple{accessibility, "Accessibility"},
-                                std::tuple{inputMonitoring, "Input Monitoring"},
-                                std::tuple{fullDiskAccess, "Full Disk Access"}));
+  EXPECT_THAT(seen, ElementsAre(std::tuple{accessibility, "Window control"},
+                                std::tuple{inputMonitoring, "Global keys"},
+                                std::tuple{fullDiskAccess, "File access"}));
   EXPECT_EQ(rig.model->state().value().cards[2].explanation,
-            "Only needed if a command you bind reads somewhere macOS protects — Desktop, Documents, Mail.");
+            "Only needed if a command you bind reads somewhere the system protects — Desktop, Documents, Mail.");
 }
 
 TEST(PermissionsPane, AGrantInSystemSettingsShowsAtTheNextCheck) {

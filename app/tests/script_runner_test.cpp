@@ -195,8 +195,7 @@ TEST_F(ScriptRunnerTest, AppleScriptOutcomes) {
       {{Error{"Finder", "Can\u2019t get window 1.", std::nullopt}},
        RunOutcome::failed("Finder: Can\u2019t get window 1.")},
       {{Error{"Terminal", "Not authorized to send Apple events to Terminal.", -1743}},
-       RunOutcome::failed("macOS has not let Tavelin control Terminal. Switch it on under System Settings "
-                          "\u203A Privacy & Security \u203A Automation (-1743).")},
+       RunOutcome::failed("The system has not let Tavelin control Terminal.")},
       {{Error{std::nullopt, std::nullopt, -2753}}, RunOutcome::failed("AppleScript: no reason given (-2753)")},
   };
   int n = 0;

@@ -91,19 +91,32 @@ TEST_F(SettingsWindowTest, KeyShortcutsWhileTheWindowHasTheKeyboard) {
     bool consumed;
     std::optional<SettingsTab> tab;  // the tab afterwards
   };
+  const KeyEvent tab{kKeyCodeTab, control_key, "\t", "\t"};
+  const KeyEvent backTab{kKeyCodeTab, control_key | shift_key, "\t", "\t"};
+  const KeyEvent pageDown{kKeyCodePageDown, control_key, "", ""};
+  const KeyEvent pageUp{kKeyCodePageUp, control_key, "", ""};
   const Case cases[] = {
-      {"⌘1 selects General", chord(cmd_key, "1"), true, SettingsTab::general},
-      {"⌘3 selects Global", chord(cmd_key, "3"), true, SettingsTab::global},
-      {"⌘6 selects About", chord(cmd_key, "6"), true, SettingsTab::about},
-      {"⌘3 with Caps Lock", chord(cmd_key | alpha_lock, "3"), true, SettingsTab::global},
-      {"⌘0", chord(cmd_key, "0"), false, SettingsTab::sequences},
-      {"⌘7", chord(cmd_key, "7"), false, SettingsTab::sequences},
-      {"⌥⌘1", chord(cmd_key | option_key, "1"), false, SettingsTab::sequences},
-      {"⇧⌘1", chord(cmd_key | shift_key, "1"), false, SettingsTab::sequences},
-      {"⌃⌘1", chord(cmd_key | control_key, "1"), false, SettingsTab::sequences},
+      {"Ctrl+1 selects General", chord(control_key, "1"), true, SettingsTab::general},
+      {"Ctrl+3 selects Global", chord(control_key, "3"), true, SettingsTab::global},
+      {"Ctrl+6 selects About", chord(control_key, "6"), true, SettingsTab::about},
+      {"Ctrl+3 with Caps Lock", chord(control_key | alpha_lock, "3"), true, SettingsTab::global},
+      {"Ctrl+Tab", tab, true, SettingsTab::global},
+      {"Ctrl+Shift+Tab", backTab, true, SettingsTab::general},
+      {"Ctrl+Page Down", pageDown, true, SettingsTab::global},
+      {"Ctrl+Page Up", pageUp, true, SettingsTab::general},
+      {"Ctrl+0", chord(control_key, "0"), false, SettingsTab::sequences},
+      {"Ctrl+7", chord(control_key, "7"), false, SettingsTab::sequences},
+      {"Ctrl+Alt+1", chord(control_key | option_key, "1"), false, SettingsTab::sequences},
+      {"Ctrl+Shift+1", chord(control_key | shift_key, "1"), false, SettingsTab::sequences},
+      {"Ctrl+Super+1", chord(cmd_key | control_key, "1"), false, SettingsTab::sequences},
+      {"Super+1 is the desktop's", chord(cmd_key, "1"), false, SettingsTab::sequences},
+      {"Super+W", chord(cmd_key, "w"), false, SettingsTab::sequences},
+      {"Alt+Tab", {kKeyCodeTab, option_key, "\t", "\t"}, false, SettingsTab::sequences},
+      {"Tab alone moves the focus", {kKeyCodeTab, 0, "\t", "\t"}, false, SettingsTab::sequences},
+      {"Shift+Escape", {kKeyCodeEscape, shift_key, "\x1b", "\x1b"}, false, SettingsTab::sequences},
       {"1 alone", chord(0, "1"), false, SettingsTab::sequences},
-      {"⌘Q", chord(cmd_key, "q"), false, SettingsTab::sequences},
-      {"⌘X", chord(cmd_key, "x"), false, SettingsTab::sequences},
+      {"Ctrl+Q", chord(control_key, "q"), false, SettingsTab::sequences},
+      {"Ctrl+X", chord(control_key, "x"), false, SettingsTab::sequences},
   };
   controller->show();
   for (const Case& c : cases) {
@@ -114,18 +127,38 @@ TEST_F(SettingsWindowTest, KeyShortcutsWhileTheWindowHasTheKeyboard) {
     EXPECT_TRUE(window().visible);
   }
 
-  // ⌘W closes as the close button does, upper case too.
-  EXPECT_TRUE(keys.press(chord(cmd_key, "W")));
+  // The tabs go round at both ends.
+  window().selectTab(SettingsTab::about);
+  EXPECT_TRUE(keys.press(tab));
+  EXPECT_EQ(controller->selectedTab(), SettingsTab::general);
+  EXPECT_TRUE(keys.press(pageUp));
+  EXPECT_EQ(controller->selectedTab(), SettingsTab::about);
+
+  // Ctrl+W closes as the close button does, upper case too.
+  EXPECT_TRUE(keys.press(chord(control_key, "W")));
   EXPECT_FALSE(window().visible);
   EXPECT_FALSE(controller->isMonitoringKeys());
+  EXPECT_EQ(keys.liveCount(), 0u);
+}
+
+TEST_F(SettingsWindowTest, EscapeClosesTheWindowButNotASheetInFront) {
+  const KeyEvent escape{kKeyCodeEscape, 0, "\x1b", "\x1b"};
+  controller->show();
+  window().key = false;  // a sheet or an alert has the keyboard: Escape is its
+  EXPECT_FALSE(keys.press(escape));
+  EXPECT_TRUE(window().visible);
+
+  window().key = true;
+  EXPECT_TRUE(keys.press(escape));
+  EXPECT_FALSE(window().visible);
   EXPECT_EQ(keys.liveCount(), 0u);
 }
 
 TEST_F(SettingsWindowTest, KeysForAnotherWindowPassThrough) {
   controller->show();
   window().key = false;  // the typing window or the panel has the keyboard
-  EXPECT_FALSE(keys.press(chord(cmd_key, "w")));
-  EXPECT_FALSE(keys.press(chord(cmd_key, "3")));
+  EXPECT_FALSE(keys.press(chord(control_key, "w")));
+  EXPECT_FALSE(keys.press(chord(control_key, "3")));
   EXPECT_TRUE(window().visible);
   EXPECT_EQ(controller->selectedTab(), SettingsTab::general);
 }

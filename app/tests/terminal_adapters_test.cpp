@@ -214,7 +214,7 @@ TEST_F(TerminalAdaptersTest, WithoutTheWeztermProgramNothingIsStarted) {
     SCOPED_TRACE(running ? "running" : "not running");
     auto app = running ? desktop.addApp("WezTerm", wezTerm) : nullptr;
     const auto finished = run(wezTerm);
-    EXPECT_EQ(finished.outcome, RunOutcome::failed("The wezterm executable is not on this Mac."));
+    EXPECT_EQ(finished.outcome, RunOutcome::failed("The wezterm executable is not on this computer."));
     EXPECT_TRUE(finished.immediate);
   }
   EXPECT_TRUE(processes.calls().empty());
@@ -268,17 +268,17 @@ TEST_F(TerminalAdaptersTest, AMissingDefaultFallsBackToAppleTerminal) {
   };
   const FallbackCase cases[] = {
       {"recognised default missing", kitty, true,
-       {"kitty is the default terminal but not on this Mac \u2014 using Apple Terminal."}, RunOutcome::ran("")},
+       {"kitty is the default terminal but not on this computer \u2014 using Apple Terminal."}, RunOutcome::ran("")},
       {"other default missing, named by its id", "org.example.Gone", true,
-       {"org.example.Gone is the default terminal but not on this Mac \u2014 using Apple Terminal."},
+       {"org.example.Gone is the default terminal but not on this computer \u2014 using Apple Terminal."},
        RunOutcome::ran("")},
       {"fallback missing too", kitty, false,
-       {"kitty is the default terminal but not on this Mac \u2014 using Apple Terminal."},
-       RunOutcome::failed("Apple Terminal is not on this Mac.")},
+       {"kitty is the default terminal but not on this computer \u2014 using Apple Terminal."},
+       RunOutcome::failed("Apple Terminal is not on this computer.")},
       // Naming Apple Terminal as missing and as the way out says nothing the
       // failure does not.
       {"the default is the missing fallback", "COM.APPLE.TERMINAL", false, {},
-       RunOutcome::failed("Apple Terminal is not on this Mac.")},
+       RunOutcome::failed("Apple Terminal is not on this computer.")},
   };
   desktop.installed.erase(kitty);
   for (const auto& c : cases) {

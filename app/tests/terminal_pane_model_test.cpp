@@ -206,10 +206,10 @@ TEST_F(TerminalPaneTest, AdoptingAFileRefusesWhatCannotBeATerminal) {
   };
   for (const Case& c : std::vector<Case>{
            {folder, "Stuff is not an application.", 4},
-           {anonymous, "Anon has no bundle id, so Tavelin could not find it again.", 4},
+           {anonymous, "Anon has no desktop entry id, so Tavelin could not find it again.", 4},
            {ours, "Tavelin cannot be its own terminal.", 4},
            {elsewhere,
-            "macOS will not open org.example.Other from where it is. Move it to Applications and choose it again.", 8},
+            "The desktop will not open org.example.Other from where it is. Move it to an applications folder and choose it again.", 8},
        }) {
     SCOPED_TRACE(c.path);
     model->adopt(c.path);

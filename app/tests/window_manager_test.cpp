@@ -190,7 +190,7 @@ TEST(WindowManager, ReportsEachFailureAndLeavesTheWindowAlone) {
   };
   const std::vector<Case> cases = {
       {"not trusted", [](auto& t, auto&) { t.desktop.trusted = false; }, MoveLeft,
-       "Tavelin needs Accessibility access to move windows. Settings \u25B8 Permission."},
+       "Tavelin needs Window control to move windows. Settings \u25B8 Permission."},
       {"nothing in front", [](auto& t, auto&) { t.desktop.frontmost = nullptr; }, MoveLeft,
        "There is no other window in front to move."},
       {"only this application in front", [](auto& t, auto&) { t.desktop.frontmost = t.desktop.self; }, MoveLeft,

@@ -113,7 +113,7 @@ FileProblem located_refusal(const std::string& refusal) {
 
 }  // namespace
 
-std::vector<FileProblem> file_problems(std::string_view json) {
+std::vector<FileProblem> file_problems(std::string_view json, const ChordSpelling& spelling) {
   try {
     auto settings = settings_from_json(json);
     if (!settings) return {located_refusal(settings.error())};
@@ -121,7 +121,7 @@ std::vector<FileProblem> file_problems(std::string_view json) {
     if (json.starts_with("\xEF\xBB\xBF")) json.remove_prefix(3);
     std::vector<FileProblem> problems;
     std::optional<Places> places;
-    rules::each_problem(*settings, [&](rules::Subject subject, CoreError error) {
+    rules::each_problem(*settings, spelling, [&](rules::Subject subject, CoreError error) {
       if (!places) places = find_places(json);
       const Position at = places->of(subject).value_or(Position{0, 0, 0});
       problems.push_back({at.line, at.column, std::move(error.message)});

@@ -72,13 +72,14 @@ bool has_required_modifier(std::uint32_t modifiers) {
   return (modifiers & required_modifiers) != 0;
 }
 
-std::expected<void, CoreError> check_hotkey(std::uint32_t key_code, std::uint32_t modifiers) {
+std::expected<void, CoreError> check_hotkey(std::uint32_t key_code, std::uint32_t modifiers,
+                                            const ChordSpelling& spelling) {
   // Without ⌘, ⌥ or ⌃ the chord would swallow a plain keystroke everywhere;
   // ⇧ alone still types ordinary text.
   if (!has_required_modifier(modifiers)) {
     return std::unexpected(CoreError{CoreError::Kind::Invalid,
-                                     "A hotkey must include ⌘, ⌥ or ⌃ — without one it takes an "
-                                     "ordinary keystroke away from every app."});
+                                     "A hotkey must include " + std::string(spelling.required_modifiers) +
+                                         " — without one it takes an ordinary keystroke away from every app."});
   }
   if (is_modifier_key(key_code)) {
     return std::unexpected(

@@ -15,14 +15,15 @@ namespace fs = std::filesystem;
 
 namespace tavelin {
 
-Store::Store(fs::path path, Settings settings, std::string known)
+Store::Store(fs::path path, Settings settings, std::string known, const ChordSpelling& spelling)
     : path_(std::move(path)),
+      spelling_(spelling),
       lock_(std::make_unique<std::shared_mutex>()),
       changing_(std::make_unique<std::mutex>()),
       settings_(std::move(settings)),
       known_(std::move(known)) {}
 
-std::expected<Store, CoreError> Store::open(const fs::path& path) {
+std::expected<Store, CoreError> Store::open(const fs::path& path, const ChordSpelling& spelling) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
     // Only a file that is really not there is replaced by the defaults: any
@@ -34,11 +35,11 @@ std::expected<Store, CoreError> Store::open(const fs::path& path) {
     Settings defaults = default_settings();
     auto written = files::write(path, defaults, {});
     if (!written) return std::unexpected(written.error());
-    return Store(path, std::move(defaults), std::move(*written));
+    return Store(path, std::move(defaults), std::move(*written), spelling);
   }
   auto loaded = files::load(path);
   if (!loaded) return std::unexpected(loaded.error());
-  return Store(path, std::move(loaded->settings), std::move(loaded->bytes));
+  return Store(path, std::move(loaded->settings), std::move(loaded->bytes), spelling);
 }
 
 std::string Store::path() const { return files::display(path_); }
@@ -150,7 +151,7 @@ Store::Result Store::remove_sequence(std::string_view id) {
 
 Store::Result Store::upsert_global_key(GlobalKey key) {
   return change([&](Settings& s) -> std::expected<void, CoreError> {
-    if (auto ok = rules::check_global_key(key, s.global_keys, s.activation_hotkey); !ok) return ok;
+    if (auto ok = rules::check_global_key(key, s.global_keys, s.activation_hotkey, spelling_); !ok) return ok;
     auto same = std::ranges::find(s.global_keys, key.id, &GlobalKey::id);
     if (same != s.global_keys.end()) {
       *same = std::move(key);
@@ -172,7 +173,7 @@ Store::Result Store::remove_global_key(std::string_view id) {
 
 Store::Result Store::set_activation_hotkey(Hotkey hotkey) {
   return change([&](Settings& s) -> std::expected<void, CoreError> {
-    if (auto ok = check_hotkey(hotkey.key_code, hotkey.modifiers); !ok) return ok;
+    if (auto ok = check_hotkey(hotkey.key_code, hotkey.modifiers, spelling_); !ok) return ok;
     s.activation_hotkey = hotkey;
     return {};
   });
@@ -210,7 +211,7 @@ Store::Result Store::set_appearance(Appearance appearance) {
 Store::Result Store::replace(Settings settings) {
   return change([&](Settings& s) -> std::expected<void, CoreError> {
     const Hotkey chord = settings.activation_hotkey;
-    if (auto ok = check_hotkey(chord.key_code, chord.modifiers); !ok) return ok;
+    if (auto ok = check_hotkey(chord.key_code, chord.modifiers, spelling_); !ok) return ok;
     s = std::move(settings);
     return {};
   });

@@ -71,13 +71,13 @@ std::expected<void, CoreError> check_sequence(KeySequence& sequence, std::span<c
 }
 
 std::expected<void, CoreError> check_global_key(GlobalKey& key, std::span<const GlobalKey> existing,
-                                                const Hotkey& activation) {
+                                                const Hotkey& activation, const ChordSpelling& spelling) {
   key.description = trimmed(key.description);
-  if (auto ok = check_hotkey(key.key_code, key.modifiers); !ok) return ok;
+  if (auto ok = check_hotkey(key.key_code, key.modifiers, spelling); !ok) return ok;
   if (key.description.empty()) return refuse(CoreError::Kind::Invalid, "A global key needs a description.");
   if (auto ok = check_payload(key.action); !ok) return ok;
 
-  const std::string chord = hotkey_display(key.key_code, key.modifiers);
+  const std::string chord = spelling.display(key.key_code, key.modifiers);
   for (const GlobalKey& other : existing) {
     if (other.id == key.id) continue;
     if (other.key_code == key.key_code && other.modifiers == key.modifiers) {
@@ -127,9 +127,9 @@ void sort_bindings(Settings& settings) {
 
 namespace tavelin {
 
-std::vector<CoreError> settings_problems(const Settings& settings) {
+std::vector<CoreError> settings_problems(const Settings& settings, const ChordSpelling& spelling) {
   std::vector<CoreError> problems;
-  rules::each_problem(settings, [&](rules::Subject, CoreError problem) { problems.push_back(std::move(problem)); });
+  rules::each_problem(settings, spelling, [&](rules::Subject, CoreError problem) { problems.push_back(std::move(problem)); });
   return problems;
 }
 
@@ -137,7 +137,8 @@ std::vector<CoreError> settings_problems(const Settings& settings) {
 
 namespace tavelin::rules {
 
-void each_problem(const Settings& settings, const std::function<void(Subject, CoreError)>& report) {
+void each_problem(const Settings& settings, const ChordSpelling& spelling,
+                  const std::function<void(Subject, CoreError)>& report) {
   Subject subject{Subject::Member::activation_hotkey, 0};
   const auto note = [&](std::expected<void, CoreError> checked) {
     if (!checked) report(subject, std::move(checked.error()));
@@ -149,7 +150,7 @@ void each_problem(const Settings& settings, const std::function<void(Subject, Co
                                                      ": editing or removing one also changes the other."};
   };
 
-  note(check_hotkey(settings.activation_hotkey.key_code, settings.activation_hotkey.modifiers));
+  note(check_hotkey(settings.activation_hotkey.key_code, settings.activation_hotkey.modifiers, spelling));
   subject = {Subject::Member::main_window, 0};
   note(check_main_window(settings.main_window));
 
@@ -188,8 +189,8 @@ void each_problem(const Settings& settings, const std::function<void(Subject, Co
   }
 
   const std::span<const GlobalKey> keys(settings.global_keys);
-  const auto named = [](const GlobalKey& key) {
-    return hotkey_display(key.key_code, key.modifiers) + " (" + key.description + ")";
+  const auto named = [&spelling](const GlobalKey& key) {
+    return spelling.display(key.key_code, key.modifiers) + " (" + key.description + ")";
   };
   for (std::size_t i = 0; i < keys.size(); ++i) {
     subject = {Subject::Member::global_keys, i};
@@ -198,7 +199,7 @@ void each_problem(const Settings& settings, const std::function<void(Subject, Co
       report(subject, same_id(named(*twin), named(keys[i]), keys[i].id));
     }
     GlobalKey key = keys[i];
-    note(check_global_key(key, earlier, settings.activation_hotkey));
+    note(check_global_key(key, earlier, settings.activation_hotkey, spelling));
   }
 }
 

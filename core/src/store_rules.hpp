@@ -14,13 +14,14 @@
 
 #include <tavelin/config.hpp>
 #include <tavelin/error.hpp>
+#include <tavelin/keys.hpp>
 
 namespace tavelin::rules {
 
 std::expected<void, CoreError> check_sequence(KeySequence& sequence, std::span<const KeySequence> existing);
 
 std::expected<void, CoreError> check_global_key(GlobalKey& key, std::span<const GlobalKey> existing,
-                                                const Hotkey& activation);
+                                                const Hotkey& activation, const ChordSpelling& spelling);
 
 // At least the smallest typing window, and a number.
 std::expected<void, CoreError> check_main_window(const WindowSize& size);
@@ -38,7 +39,8 @@ struct Subject {
 };
 
 // settings_problems, each told with its subject, in the order of the file.
-void each_problem(const Settings& settings, const std::function<void(Subject, CoreError)>& report);
+void each_problem(const Settings& settings, const ChordSpelling& spelling,
+                  const std::function<void(Subject, CoreError)>& report);
 
 // Sequences in byte order of their keys, global keys in case-insensitive order
 // of their descriptions; both stable.

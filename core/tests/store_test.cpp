@@ -185,6 +185,36 @@ TEST_F(StoreTest, EveryRefusalCarriesItsMessageAndChangesNothing) {
   }
 }
 
+// A front end that writes chords its own way gets its spelling in every
+// sentence about a chord, so no refusal mixes two spellings.
+TEST_F(StoreTest, RefusalsWriteChordsWithTheSpellingTheStoreWasOpenedWith) {
+  const ChordSpelling spelling{.display = [](std::uint32_t key_code, std::uint32_t modifiers) {
+                                 return "<" + std::to_string(key_code) + "/" + std::to_string(modifiers) + ">";
+                               },
+                               .required_modifiers = "M1 or M2"};
+  auto store = Store::open(path, spelling);
+  ASSERT_TRUE(store) << store.error().message;
+  const KeyAction toggle{KeyAction::App{{AppAction::Toggle{}}}};
+  const std::string rule =
+      "A hotkey must include M1 or M2 — without one it takes an ordinary keystroke away from every app.";
+  ASSERT_TRUE(store->upsert_global_key(global_key("g1", 17, control_key | option_key, "List in terminal")));
+
+  EXPECT_EQ(store->upsert_global_key(global_key("n2", 17, 6144, "Again")).error().message,
+            "<17/6144> is already List in terminal.");
+  EXPECT_EQ(store->upsert_global_key(global_key("n2", 49, 2048, "Up", toggle)).error().message,
+            "<49/2048> opens the Tavelin window.");
+  EXPECT_EQ(store->upsert_global_key(global_key("n2", 0, shift_key, "Shifted")).error().message, rule);
+  EXPECT_EQ(store->set_activation_hotkey({49, shift_key}).error().message, rule);
+
+  Settings edited = store->settings();
+  edited.activation_hotkey = {49, 0};
+  edited.global_keys.push_back(edited.global_keys.front());
+  std::vector<std::string> problems;
+  for (const CoreError& problem : settings_problems(edited, spelling)) problems.push_back(problem.message);
+  EXPECT_THAT(problems, ::testing::Contains(rule));
+  EXPECT_THAT(problems, ::testing::Contains(::testing::HasSubstr("<17/6144> (List in terminal)")));
+}
+
 TEST_F(StoreTest, ChangesAreTrimmedSortedAndKeepTheirOwnId) {
   Store store = open_store();
   auto saved = store.upsert_sequence(sequence("new", "  zq ", " Left ", {KeyAction::Command{" date "}}));

@@ -11,9 +11,9 @@ chord_taken_at_start() {  # APPEARANCE
   wait_for "the rival grab" 5 grep -q held "$work/hold.out"
   start_tavelin
   wait_for "the settings window" 5 settings_window_shown
-  grep -q "blocked · ⌥Space is taken by another program. Opening the settings on General." "$log" ||
+  grep -q "blocked · Alt+Space is taken by another program. Opening the settings on General." "$log" ||
     fail "no line saying why the settings opened"
-  grep -q "could not be registered" "$log" || fail "no conflict line"
+  grep -q "blocked · Alt+Space is taken by another program\.$" "$log" || fail "no conflict line"
   # The General tab in front: its chord field, recorded from, shows the chord.
   wait_for "the settings window to have the keys" 5 settings_window_active
   if [[ -n ${TAVELIN_E2E_SHOTS:-} ]]; then
@@ -24,7 +24,7 @@ chord_taken_at_start() {  # APPEARANCE
   fi
   # Only once: the chord comes back and is taken again on a hand edit, and
   # the window, closed meanwhile, stays closed.
-  xdotool key super+w
+  xdotool key ctrl+w
   wait_for "the settings window to close" 5 settings_window_gone
   local before; before=$(grep -c "hotkeys " "$log")
   write_config 16 6144 "true"

@@ -1,8 +1,7 @@
 #include "controllers/ActivationProblem.hpp"
 
-#include <tavelin/keys.hpp>
-
 #include "platform/HotkeyService.hpp"
+#include "runtime/ChordText.hpp"
 
 namespace tavelin::app {
 
@@ -15,7 +14,7 @@ ActivationProblem::Reason ActivationProblem::fromStatus(int status) {
 }
 
 std::string ActivationProblem::what() const {
-  const std::string name = hotkey_display(chord.key_code, chord.modifiers);
+  const std::string name = chordText(chord.key_code, chord.modifiers);
   switch (reason) {
     case Reason::taken: return name + " is taken by another program.";
     case Reason::noSuchKey: return "This keyboard has no key for " + name + ".";

@@ -29,7 +29,7 @@ void AppLauncher::open(const std::string& identifier, Completion completion) {
     if (!workspace_.isApplicationBundle(url)) return finish(url + " is not an application.");
   } else {
     auto found = workspace_.urlForApplication(identifier);
-    if (!found) return finish("No application on this Mac has the bundle id " + identifier + ".");
+    if (!found) return finish("No application on this computer has the desktop entry id " + identifier + ".");
     url = *found;
   }
 

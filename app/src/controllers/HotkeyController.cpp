@@ -2,6 +2,7 @@
 
 #include <tavelin/keys.hpp>
 
+#include "runtime/ChordText.hpp"
 #include "runtime/Log.hpp"
 
 namespace tavelin::app {
@@ -14,7 +15,7 @@ void HotkeyController::start(std::function<void()> onActivate) {
   if (handlerInstalled_) return;
   const int status = service_.installHandler([this](const HotkeyPress& press) { return handle(press); });
   if (status != kHotkeyNoErr) {
-    Log::error("blocked · could not install the hotkey handler (OSStatus " + std::to_string(status) + ")");
+    Log::error("blocked · could not install the hotkey handler (status " + std::to_string(status) + ")");
     return;
   }
   handlerInstalled_ = true;
@@ -26,9 +27,10 @@ std::optional<std::string> HotkeyController::registerChord(std::uint32_t keyCode
   // A chord edited in by hand may break the rule every stored chord keeps; it
   // is not handed to the system, where it would take a keystroke from every
   // application.
-  if (auto ok = check_hotkey(keyCode, modifiers); !ok) {
+  const std::string chord = chordText(keyCode, modifiers) + label;
+  if (auto ok = check_hotkey(keyCode, modifiers, kChordSpelling); !ok) {
     lastRefusal_ = kHotkeyNoErr;
-    return hotkey_display(keyCode, modifiers) + label + " could not be registered. " + ok.error().message;
+    return chord + " could not be registered. " + ok.error().message;
   }
   auto result = service_.registerHotkey(keyCode, modifiers, kSignature, id);
   if (result.status == kHotkeyNoErr && result.registration) {
@@ -36,12 +38,11 @@ std::optional<std::string> HotkeyController::registerChord(std::uint32_t keyCode
     return std::nullopt;
   }
   lastRefusal_ = result.status;
-  if (result.status == kEventHotKeyInvalidErr) {
-    return hotkey_display(keyCode, modifiers) + label +
-           " could not be registered: there is no such key on this keyboard.";
+  switch (result.status) {
+    case kEventHotKeyExistsErr: return chord + " is taken by another program.";
+    case kEventHotKeyInvalidErr: return chord + " could not be registered — this keyboard has no such key.";
+    default: return chord + " could not be registered.";
   }
-  return hotkey_display(keyCode, modifiers) + label + " could not be registered — another app already has it. (OSStatus " +
-         std::to_string(result.status) + ")";
 }
 
 void HotkeyController::apply(const Settings& settings) {
@@ -90,7 +91,7 @@ bool HotkeyController::fire(std::uint32_t id) {
   }
   // A copy: the action may change the configuration and so this table.
   const GlobalKey key = std::get<GlobalKey>(found->second.binding);
-  Log::info("global " + hotkey_display(key.key_code, key.modifiers) + " · " + key.description);
+  Log::info("global " + chordText(key.key_code, key.modifiers) + " · " + key.description);
   // Nothing is shown for a global key: the runner's log line is the record.
   runAction_(key.action, workspace_.frontmostApplication(), [](std::optional<ActionFailure>) {});
   return true;

@@ -29,7 +29,8 @@ MainWindowController::MainWindowController(Dependencies dependencies)
       keyMonitors_(dependencies.keyMonitors),
       windows_(dependencies.windows),
       showSettings_(std::move(dependencies.showSettings)),
-      screens_(dependencies.screens) {}
+      screens_(dependencies.screens),
+      quit_(std::move(dependencies.quit)) {}
 
 std::shared_ptr<MainWindowController> MainWindowController::make(Dependencies dependencies) {
   MainQueue& main = dependencies.main;
@@ -211,11 +212,16 @@ void MainWindowController::setViewType(ViewType viewType) {
 
 bool MainWindowController::handle(const KeyEvent& event) {
   const std::uint32_t held = event.modifiers & (shift_key | control_key | option_key | cmd_key);
-  const bool commandOnly = held == cmd_key;
+  const bool shortcut = held == kShortcutModifier;
   const std::string& bare = event.charactersIgnoringModifiers;
 
-  // ⌘Q belongs to the application: quitting must work with the window up.
-  if (commandOnly && text::equal_ignoring_ascii_case(bare, "q")) return false;
+  // The quit shortcut belongs to the application: quitting must work with the
+  // window up.
+  if (shortcut && text::equal_ignoring_ascii_case(bare, "q")) {
+    if (!quit_) return false;
+    quit_();
+    return true;
+  }
   if (event.keyCode == kKeyCodeEscape) {
     hide(true);
     return true;
@@ -224,7 +230,7 @@ bool MainWindowController::handle(const KeyEvent& event) {
     session_->backspace();
     return true;
   }
-  if (commandOnly) {
+  if (shortcut) {
     if (bare == ",") {
       // The settings window takes the screen; nothing to return to.
       hide(false);

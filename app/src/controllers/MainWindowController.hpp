@@ -44,6 +44,10 @@ class MainWindowController : public std::enable_shared_from_this<MainWindowContr
     // Holds the keyboard from the chord until the window takes the keys;
     // without it keys typed before then reach the application in front.
     KeyboardGrab* keyboardGrab = nullptr;
+    // Quits the application. Keys taken through the keyboard grab never reach
+    // the application's own shortcuts, so the quit shortcut is handled here;
+    // without it the shortcut is passed on.
+    std::function<void()> quit = nullptr;
   };
 
   static constexpr TypingWindowStyle kWindowStyle{};
@@ -68,7 +72,7 @@ class MainWindowController : public std::enable_shared_from_this<MainWindowContr
   void windowDidResignKey(const TypingWindow& window);
   // One key press while the window is up; true when consumed.
   bool handle(const KeyEvent& event);
-  // ⌘1 to ⌘3 and the view's layout switch.
+  // Ctrl+1 to Ctrl+3 and the view's layout switch.
   void setViewType(ViewType viewType);
 
   SequenceSession& session() { return *session_; }
@@ -98,6 +102,7 @@ class MainWindowController : public std::enable_shared_from_this<MainWindowContr
   TypingWindowFactory& windows_;
   ShowSettings showSettings_;
   const Screens* screens_;
+  std::function<void()> quit_;
 
   std::shared_ptr<SequenceSession> session_;
   std::unique_ptr<TypeAhead> typeAhead_;

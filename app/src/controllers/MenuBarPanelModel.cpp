@@ -11,6 +11,7 @@
 #include "controllers/PermissionController.hpp"
 #include "controllers/settings/ChordModifiers.hpp"
 #include "runtime/Core.hpp"
+#include "runtime/ChordText.hpp"
 
 namespace tavelin::app {
 namespace {
@@ -76,10 +77,10 @@ std::optional<std::string> MenuBarPanelModel::trailing(Item item) const {
   switch (item) {
     case Item::open: {
       const Hotkey& chord = d_.core.settings().activation_hotkey;
-      return hotkey_display(chord.key_code, chord.modifiers);
+      return chordText(chord.key_code, chord.modifiers);
     }
-    case Item::settings: return "⌘,";
-    case Item::quit: return "⌘Q";
+    case Item::settings: return chordText(kKeyCodeComma, kShortcutModifier);
+    case Item::quit: return chordText(kKeyCodeQ, kShortcutModifier);
     case Item::permissions:
     case Item::about:
     case Item::login: return std::nullopt;
@@ -125,7 +126,7 @@ bool MenuBarPanelModel::handle(const KeyEvent& event) {
   // Keys of the typing window or the settings window are theirs.
   if (!window_ || !window_->isKeyWindow()) return false;
   if (const std::uint32_t held = chordModifiers(event.modifiers); held != 0) {
-    if (held != cmd_key) return false;
+    if (held != kShortcutModifier) return false;
     const std::string bare = text::lowercase(event.charactersIgnoringModifiers);
     if (bare == ",") {
       perform(Item::settings);

@@ -35,10 +35,10 @@ class MenuBarPanelModel : public std::enable_shared_from_this<MenuBarPanelModel>
   static constexpr std::array<Item, 6> allItems{Item::permissions, Item::open,  Item::settings,
                                                 Item::about,       Item::login, Item::quit};
 
-  static constexpr std::string_view kOperationalTooltip = "Accessibility and Input Monitoring are on";
-  static constexpr std::string_view kBlockedTooltip = "Accessibility or Input Monitoring is off";
+  static constexpr std::string_view kOperationalTooltip = "Global keys and window control are on";
+  static constexpr std::string_view kBlockedTooltip = "Global keys or window control is off";
   static constexpr std::string_view kBlockedSentence =
-      "Accessibility or Input Monitoring is off, so no key reaches Tavelin.";
+      "Global keys or window control is off, so no key reaches Tavelin.";
 
   struct Dependencies {
     Core& core;
@@ -92,7 +92,7 @@ class MenuBarPanelModel : public std::enable_shared_from_this<MenuBarPanelModel>
   Published<State>& state() { return state_; }
 
   static std::string_view title(Item item);
-  // The text after the title: the activation chord, "⌘," or "⌘Q"; none for
+  // The text after the title: the activation chord, "Ctrl+," or "Ctrl+Q"; none for
   // the rest (the login row has its switch).
   std::optional<std::string> trailing(Item item) const;
   // The accessibility value: "on" or "off" for the login row, none otherwise.

@@ -40,9 +40,7 @@ RunOutcome appleScriptOutcome(const AppleScriptResult& result) {
   const auto& error = std::get<AppleScriptResult::Error>(result.value);
   const std::string name = error.applicationName.value_or("AppleScript");
   if (error.number == -1743) {
-    return RunOutcome::failed("macOS has not let Tavelin control " + name +
-                              ". Switch it on under System Settings \u203A Privacy & Security \u203A Automation"
-                              " (-1743).");
+    return RunOutcome::failed("The system has not let Tavelin control " + name + ".");
   }
   std::string text = name + ": " + error.message.value_or("no reason given");
   if (error.number) text += " (" + std::to_string(*error.number) + ")";

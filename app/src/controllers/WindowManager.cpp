@@ -7,7 +7,7 @@
 namespace tavelin::app {
 
 namespace {
-const char* const notTrusted = "Tavelin needs Accessibility access to move windows. Settings \u25B8 Permission.";
+const char* const notTrusted = "Tavelin needs Window control to move windows. Settings \u25B8 Permission.";
 const char* const noApplication = "There is no other window in front to move.";
 const char* const noStandardWindow = " has no standard window in front.";
 const char* const noScreen = "Could not tell which display that window is on.";

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include <tavelin/config.hpp>
+
 namespace tavelin::app {
 
 // One key press reaching one of our own windows, in the configuration's
@@ -20,5 +22,16 @@ struct KeyEvent {
 // Key codes the windows react to by position rather than by text.
 inline constexpr std::uint32_t kKeyCodeDelete = 51;  // the backspace key
 inline constexpr std::uint32_t kKeyCodeEscape = 53;
+inline constexpr std::uint32_t kKeyCodeTab = 48;
+inline constexpr std::uint32_t kKeyCodePageUp = 116;
+inline constexpr std::uint32_t kKeyCodePageDown = 121;
+// Keys of shortcuts whose text is shown beside a menu item.
+inline constexpr std::uint32_t kKeyCodeComma = 43;
+inline constexpr std::uint32_t kKeyCodeQ = 12;
+
+// The modifier of the shortcuts inside our own windows (settings, layouts,
+// close, quit): Ctrl, as every Linux application has them. The global chords
+// keep the modifiers they were stored with.
+inline constexpr std::uint32_t kShortcutModifier = control_key;
 
 }  // namespace tavelin::app

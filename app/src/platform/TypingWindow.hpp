@@ -37,7 +37,7 @@ class TypingWindow {
 struct TypingWindowEvents {
   // The window stopped receiving keystrokes (another window took them).
   std::function<void(const TypingWindow&)> didResignKey;
-  // The view's layout switch was used: the same change as ⌘1 to ⌘3.
+  // The view's layout switch was used: the same change as Ctrl+1 to Ctrl+3.
   std::function<void(ViewType)> chooseViewType;
   // The window asked for by makeKeyAndOrderFront is on screen.
   std::function<void(const TypingWindow&)> didShow;

@@ -9,6 +9,8 @@
 #include <tavelin/config.hpp>
 #include <tavelin/store.hpp>
 
+#include "runtime/ChordText.hpp"
+
 namespace tavelin::app {
 
 ConfigCheck::Report ConfigCheck::of(const std::filesystem::path& file) {
@@ -22,7 +24,7 @@ ConfigCheck::Report ConfigCheck::of(const std::filesystem::path& file) {
   if (in.bad()) return {name + ": cannot be read.\n", 1};
   const std::string json = std::move(bytes).str();
 
-  const std::vector<FileProblem> problems = file_problems(json);
+  const std::vector<FileProblem> problems = file_problems(json, kChordSpelling);
   if (problems.empty()) {
     const auto settings = settings_from_json(json);
     const std::size_t sequences = settings ? settings->sequences.size() : 0;

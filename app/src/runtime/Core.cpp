@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "runtime/ChordText.hpp"
 #include "runtime/Log.hpp"
 
 namespace tavelin::app {
@@ -30,7 +31,7 @@ std::string counts(const Settings& settings) {
 // A file edited by hand is taken as it is, but what the store would have
 // refused in it is said, one line each.
 void logProblems(const Settings& settings) {
-  for (const CoreError& problem : settings_problems(settings)) Log::warn("Config problem: " + humanMessage(problem));
+  for (const CoreError& problem : settings_problems(settings, kChordSpelling)) Log::warn("Config problem: " + humanMessage(problem));
 }
 
 // Moves the unreadable file out of the way without ever replacing an earlier
@@ -101,7 +102,7 @@ Core::Core(CoreEnvironment environment, Store store, std::optional<std::string> 
 std::expected<std::shared_ptr<Core>, CoreError> Core::start(CoreEnvironment environment) {
   const std::string path = environment.path;
   std::optional<std::string> recoveredFrom;
-  auto store = Store::open(path);
+  auto store = Store::open(path, kChordSpelling);
   if (!store && nothingAt(path)) {
     // Nothing was there to set aside: the defaults could not be written.
     Log::error("Could not write the default configuration to " + path + ": " + causeOf(store.error()) + ".");
@@ -112,7 +113,7 @@ std::expected<std::shared_ptr<Core>, CoreError> Core::start(CoreEnvironment envi
     recoveredFrom = setAside(environment.files, path, environment.now());
     Log::error("Config at " + path + " could not be read: " + debugDescription(store.error()) + ". Moved to " +
                recoveredFrom.value_or("nowhere") + ".");
-    store = Store::open(path);
+    store = Store::open(path, kChordSpelling);
     if (!store) {
       showFatal(environment.dialogs, path, store.error());
       return std::unexpected(store.error());

@@ -30,7 +30,7 @@ namespace {
 
 // The pane's own words.
 namespace texts {
-constexpr const char* subtitle = "A tavelin for your Mac";
+constexpr const char* subtitle = "A tavelin for your desktop";
 constexpr const char* version = "Version";
 constexpr const char* copied = "Copied";
 constexpr const char* copyHelp = "Copy the version, for a bug report";
@@ -40,7 +40,7 @@ constexpr const char* log = "Log";
 constexpr const char* typeface = "Typeface";
 constexpr const char* typefaceValue = "JetBrains Mono · SIL OFL 1.1";
 constexpr const char* privacy1 = "Tavelin collects nothing and never goes online.";
-constexpr const char* privacy2 = "Your bindings stay in one file on this Mac.";
+constexpr const char* privacy2 = "Your bindings stay in one file on this computer.";
 constexpr const char* privacyPolicy = "Privacy Policy";
 }  // namespace texts
 

@@ -29,9 +29,9 @@ struct LayoutOption {
 };
 
 constexpr std::array<LayoutOption, 3> kOptions{{
-    {ViewType::Compact, "Compact", "Compact · ⌘1"},
-    {ViewType::Grid, "Grid", "Grid · ⌘2"},
-    {ViewType::List, "List", "List · ⌘3"},
+    {ViewType::Compact, "Compact", "Compact · Ctrl+1"},
+    {ViewType::Grid, "Grid", "Grid · Ctrl+2"},
+    {ViewType::List, "List", "List · Ctrl+3"},
 }};
 
 QFont eyebrowFont() {

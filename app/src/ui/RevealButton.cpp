@@ -6,7 +6,7 @@ namespace tavelin::app {
 namespace {
 
 const QString& help() {
-  static const QString text = QStringLiteral("Show in Finder");
+  static const QString text = QStringLiteral("Show in Folder");
   return text;
 }
 

@@ -218,7 +218,7 @@ TEST_F(GlobalKeysPaneTest, AddOpensANewKeyWithNoChordAndConflictsShowOnlyWhileTh
   ASSERT_TRUE(processEventsUntil([&] { return pane.conflictsPanel().isVisible(); }));
   ASSERT_EQ(pane.conflictsPanel().rows().size(), 1u);
   EXPECT_THAT(pane.conflictsPanel().rows()[0]->sentence().text().toStdString(), ::testing::HasSubstr("Mute"));
-  EXPECT_EQ(pane.list().model().rows().at(0).keys, "⌃⌥M");
+  EXPECT_EQ(pane.list().model().rows().at(0).keys, "Ctrl+Alt+M");
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ TEST_F(GeneralPaneTest, ATakenChordIsToldUnderTheFieldUntilOneWorks) {
   const QColor dim = hint.palette().color(QPalette::WindowText);
   service.takenElsewhere = {{49, option_key}};
   hotkeys.apply(temp.core->settings());
-  EXPECT_EQ(hint.text(), "⌥Space is taken by another program. Record another chord.");
+  EXPECT_EQ(hint.text(), "Alt+Space is taken by another program. Record another chord.");
   EXPECT_EQ(hint.palette().color(QPalette::WindowText),
             House::statusColor(Status::failed, House::surface(pane.palette())));
 

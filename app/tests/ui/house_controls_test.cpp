@@ -110,10 +110,10 @@ TEST(HouseAccessibility, SharedControlsAreNamed) {
   HousePrimaryButtonStyle::apply(*save);
   auto* status = new StatusLabel(Status::granted);
   auto* eyebrow = new Eyebrow(QStringLiteral("tavelin"));
-  auto* field = new HouseTextField(QStringLiteral("com.apple.finder"));
+  auto* field = new HouseTextField(QStringLiteral("org.gnome.Nautilus"));
   auto* segmented = new HouseSegmented({{0, QStringLiteral("Compact")}, {1, QStringLiteral("Grid")}}, 1, {});
-  auto* row = new DetailRow(QStringLiteral("Chord"), DetailRow::valueText(QStringLiteral("⌥Space")));
-  auto* lockup = new Lockup(30, QStringLiteral("A tavelin for your Mac"));
+  auto* row = new DetailRow(QStringLiteral("Chord"), DetailRow::valueText(QStringLiteral("Alt+Space")));
+  auto* lockup = new Lockup(30, QStringLiteral("A tavelin for your desktop"));
   auto* wordmark = new Lockup(15);
   auto* colophon = new Colophon(QStringLiteral("2.7.1"), {});
   auto* link = new OutboundLink(QStringLiteral("Privacy Policy"), "https://example.org", {});
@@ -134,15 +134,15 @@ TEST(HouseAccessibility, SharedControlsAreNamed) {
       {save, QAccessible::Button, "Save"},
       {status, QAccessible::StaticText, "granted"},
       {eyebrow, QAccessible::StaticText, "tavelin"},
-      {field, QAccessible::EditableText, "com.apple.finder"},
+      {field, QAccessible::EditableText, "org.gnome.Nautilus"},
       {segmented->segment(0), QAccessible::CheckBox, "Compact"},  // a toggle: it says whether it is chosen
       {&row->keyLabel(), QAccessible::StaticText, "Chord"},
-      {&row->value(), QAccessible::StaticText, "⌥Space"},
-      {lockup, QAccessible::StaticText, "Tavelin — A tavelin for your Mac"},
+      {&row->value(), QAccessible::StaticText, "Alt+Space"},
+      {lockup, QAccessible::StaticText, "Tavelin — A tavelin for your desktop"},
       {wordmark, QAccessible::StaticText, "Tavelin"},
       {colophon, QAccessible::Link, "Tavelin Works, version 2.7.1"},
       {link, QAccessible::Link, "Privacy Policy"},
-      {reveal, QAccessible::Button, "Show in Finder"},
+      {reveal, QAccessible::Button, "Show in Folder"},
       {mark, QAccessible::Graphic, "Tavelin"},
   };
   for (const Case& c : cases) {

@@ -45,6 +45,7 @@ constexpr const char* kTcc = "/Library/Application Support/com.apple.TCC/TCC.db"
 std::optional<KeyEvent> translate(const QKeyEvent& event) {
   std::uint32_t modifiers = 0;
   if (event.modifiers() & Qt::MetaModifier) modifiers |= cmd_key;
+  if (event.modifiers() & Qt::ControlModifier) modifiers |= control_key;
   if (event.modifiers() & Qt::ShiftModifier) modifiers |= shift_key;
   switch (event.key()) {
     case Qt::Key_Down: return KeyEvent{125, modifiers, "", ""};
@@ -137,10 +138,11 @@ TEST_F(MenuBarPanelViewTest, KeysMoveTheHighlightAndPerformAfterThePanelIsGone) 
       {"Up from nothing, Return", {{Qt::Key_Up, none}, {Qt::Key_Return, none}}, {"quit"}, false},
       {"Return on nothing", {{Qt::Key_Return, none}}, {}, true},
       {"Escape", {{Qt::Key_Down, none}, {Qt::Key_Escape, none}}, {}, false},
-      {"⌘,", {{Qt::Key_Comma, Qt::MetaModifier}}, {"settings"}, false},
-      {"⌘Q", {{Qt::Key_Q, Qt::MetaModifier}}, {"quit"}, false},
-      {"⌘W", {{Qt::Key_W, Qt::MetaModifier}}, {}, false},
-      {"⇧⌘Q is not the panel's", {{Qt::Key_Q, Qt::MetaModifier | Qt::ShiftModifier}}, {}, true},
+      {"Ctrl+,", {{Qt::Key_Comma, Qt::ControlModifier}}, {"settings"}, false},
+      {"Ctrl+Q", {{Qt::Key_Q, Qt::ControlModifier}}, {"quit"}, false},
+      {"Ctrl+W", {{Qt::Key_W, Qt::ControlModifier}}, {}, false},
+      {"Ctrl+Shift+Q is not the panel's", {{Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier}}, {}, true},
+      {"Super+Q is not the panel's", {{Qt::Key_Q, Qt::MetaModifier}}, {}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -217,8 +219,8 @@ TEST_F(MenuBarPanelViewTest, RowsAreButtonsToAccessibility) {
   EXPECT_EQ(openRow->role(), QAccessible::Button);
   EXPECT_EQ(openRow->text(QAccessible::Name), "Open Tavelin");
   EXPECT_EQ(openRow->text(QAccessible::Value), "");
-  EXPECT_EQ(panel->row(open).trailing(), "⌥Space");
-  EXPECT_EQ(panel->row(quit).trailing(), "⌘Q");
+  EXPECT_EQ(panel->row(open).trailing(), "Alt+Space");
+  EXPECT_EQ(panel->row(quit).trailing(), "Ctrl+Q");
 
   // The default action is a click.
   QAccessibleActionInterface* action = loginRow->actionInterface();
@@ -241,7 +243,7 @@ TEST_F(BlockedMenuBarPanelViewTest, WhileKeysCannotReachUsThePanelAndTheIconSayS
   popUp();
   EXPECT_TRUE(panel->row(permissions).isVisible());
   EXPECT_EQ(panel->headerStatus().status(), Status::blocked);
-  EXPECT_EQ(panel->headerStatus().toolTip(), "Accessibility or Input Monitoring is off");
+  EXPECT_EQ(panel->headerStatus().toolTip(), "Global keys or window control is off");
   EXPECT_TRUE(panel->blockedSentence().isVisible());
   EXPECT_FALSE(tray.showsWhole());
   EXPECT_EQ(tray.label(), "Tavelin, blocked");
@@ -255,7 +257,7 @@ TEST_F(BlockedMenuBarPanelViewTest, WhileKeysCannotReachUsThePanelAndTheIconSayS
   temp.clock.advance(PermissionController::pollInterval);
   EXPECT_FALSE(panel->row(permissions).isVisible());
   EXPECT_EQ(panel->headerStatus().status(), Status::granted);
-  EXPECT_EQ(panel->headerStatus().toolTip(), "Accessibility and Input Monitoring are on");
+  EXPECT_EQ(panel->headerStatus().toolTip(), "Global keys and window control are on");
   EXPECT_FALSE(panel->blockedSentence().isVisible());
   EXPECT_LT(panel->height(), blockedHeight);
   EXPECT_TRUE(tray.showsWhole());
@@ -272,7 +274,7 @@ TEST_F(MenuBarPanelViewTest, ATakenActivationChordMakesTheIconFaintWithASentence
   EXPECT_FALSE(tray.showsWhole());
   EXPECT_EQ(tray.label(), "Tavelin, blocked");
   EXPECT_EQ(tray.icon().toolTip(),
-            "⌥Space is taken by another program. Record another chord in the settings to open Tavelin from the "
+            "Alt+Space is taken by another program. Record another chord in the settings to open Tavelin from the "
             "keyboard.");
   hotkeyService.takenElsewhere.clear();
   hotkeys.apply(temp.core->settings());

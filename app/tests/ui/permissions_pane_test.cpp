@@ -46,9 +46,9 @@ TEST(PermissionsPaneView, ABlockedCopyShowsItsCardsAndWhoIsAskingUntilGranted) {
     return seen;
   };
   using Card = std::tuple<std::string, std::string, std::string>;
-  EXPECT_THAT(cards(), ElementsAre(Card{"Accessibility", "blocked", "Grant"},
-                                   Card{"Input Monitoring", "blocked", "Grant"},
-                                   Card{"Full Disk Access", "off", "Grant"}));
+  EXPECT_THAT(cards(), ElementsAre(Card{"Window control", "blocked", "Grant"},
+                                   Card{"Global keys", "blocked", "Grant"},
+                                   Card{"File access", "off", "Grant"}));
   EXPECT_EQ(pane.cards()[0].explanation->text(),
             "Move and resize other applications' windows, and register hotkeys that fire while another app is in "
             "front.");
@@ -64,9 +64,9 @@ TEST(PermissionsPaneView, ABlockedCopyShowsItsCardsAndWhoIsAskingUntilGranted) {
   // Granted in the system's settings: the next check shows it.
   probe.trusted = probe.keyMonitorInstalls = probe.hotKeyRegisters = true;
   clock.advance(3);
-  EXPECT_THAT(cards(), ElementsAre(Card{"Accessibility", "granted", "Open"},
-                                   Card{"Input Monitoring", "granted", "Open"},
-                                   Card{"Full Disk Access", "off", "Grant"}));
+  EXPECT_THAT(cards(), ElementsAre(Card{"Window control", "granted", "Open"},
+                                   Card{"Global keys", "granted", "Open"},
+                                   Card{"File access", "off", "Grant"}));
   EXPECT_FALSE(pane.copyAsking().isVisibleTo(&pane));
 }
 

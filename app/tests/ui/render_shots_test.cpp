@@ -218,10 +218,10 @@ TEST_F(Shots, Gallery) {
   }
   statuses->addStretch(1);
   left->addLayout(statuses);
-  left->addWidget(new DetailRow(QStringLiteral("Chord"), DetailRow::valueText(QStringLiteral("⌥Space"))));
+  left->addWidget(new DetailRow(QStringLiteral("Chord"), DetailRow::valueText(QStringLiteral("Alt+Space"))));
   left->addWidget(new HouseSegmented({{0, QStringLiteral("System")}, {1, QStringLiteral("Dark")}, {2, QStringLiteral("Light")}},
                                      1, {}));
-  auto* empty = new HouseTextField(QStringLiteral("com.apple.finder"));
+  auto* empty = new HouseTextField(QStringLiteral("org.gnome.Nautilus"));
   auto* focused = new HouseTextField(QStringLiteral("date"));
   focused->setText(QStringLiteral("open -a Safari"));
   left->addWidget(empty);
@@ -411,7 +411,7 @@ TEST_F(Shots, SettingsControls) {
   ActionDraft draft(KeyAction{KeyAction::AppleScript{"tell application \"Finder\"\n  activate\nend tell"}});
   script.addWidget(new ActionEditor(draft, chords.temp.dialogs, {}));
   pane.column().addWidget(new PaneStatusLine(status));
-  status.say(Status::ran, "Activation is now ⌃Space.", PaneStatus::successLinger);
+  status.say(Status::ran, "Activation is now Ctrl+Space.", PaneStatus::successLinger);
   pane.resize(560, 640);
   pane.show();
   recording->start();

@@ -222,19 +222,19 @@ TEST_F(HotkeyFieldTest, RecordsAChordFromKeyPressesAndEscapeKeepsTheOldOne) {
   showActive(*sheet);
   ChordBox& box = field->chordBox();
   EXPECT_EQ(accessibleName(&box), "Hotkey");
-  EXPECT_EQ(box.text(), "⌥Space");
-  EXPECT_EQ(field->hint().text(), "Must include ⌘, ⌥ or ⌃.");
+  EXPECT_EQ(box.text(), "Alt+Space");
+  EXPECT_EQ(field->hint().text(), "Must include Ctrl, Alt or Super.");
 
   QTest::mouseClick(&field->button(), Qt::LeftButton);
   ASSERT_TRUE(box.isRecording());
   EXPECT_EQ(field->button().text(), "Cancel");
-  EXPECT_EQ(field->hint().text(), "Press the combination. Esc cancels.");
+  EXPECT_EQ(field->hint().text(), "Press the combination. Escape cancels.");
   EXPECT_FALSE(activationRegistered()) << "the activation chord can be pressed into the field";
 
   // ⇧A is refused where the user looks, in the problem colour.
   QTest::keyClick(&box, Qt::Key_A, Qt::ShiftModifier);
   EXPECT_TRUE(box.isRecording());
-  EXPECT_EQ(field->hint().text(), "That combination needs ⌘, ⌥ or ⌃.");
+  EXPECT_EQ(field->hint().text(), "That combination needs Ctrl, Alt or Super.");
   EXPECT_EQ(field->hint().palette().color(QPalette::WindowText),
             House::statusColor(Status::failed, House::surface(field->palette())));
 
@@ -248,7 +248,7 @@ TEST_F(HotkeyFieldTest, RecordsAChordFromKeyPressesAndEscapeKeepsTheOldOne) {
   EXPECT_FALSE(box.isRecording());
   EXPECT_EQ(calls.cancels, 0);
   EXPECT_TRUE(sheet->isVisible());
-  EXPECT_EQ(box.text(), "⌥Space");
+  EXPECT_EQ(box.text(), "Alt+Space");
   EXPECT_EQ(field->button().text(), "Record");
   EXPECT_TRUE(activationRegistered());
   EXPECT_TRUE(recorded.empty());
@@ -258,8 +258,8 @@ TEST_F(HotkeyFieldTest, RecordsAChordFromKeyPressesAndEscapeKeepsTheOldOne) {
   ASSERT_TRUE(box.isRecording());
   QTest::keyClick(&box, Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
   EXPECT_FALSE(box.isRecording());
-  EXPECT_EQ(box.text(), "⌃⌥T");
-  EXPECT_EQ(field->hint().text(), "Must include ⌘, ⌥ or ⌃.");
+  EXPECT_EQ(box.text(), "Ctrl+Alt+T");
+  EXPECT_EQ(field->hint().text(), "Must include Ctrl, Alt or Super.");
   EXPECT_EQ(field->hint().palette().color(QPalette::WindowText), House::surface(field->palette()).dim);
   EXPECT_THAT(recorded, ::testing::ElementsAre(std::pair<std::uint32_t, std::uint32_t>(17, control_key | option_key)));
   EXPECT_TRUE(activationRegistered());
@@ -312,9 +312,9 @@ TEST_F(HotkeyFieldTest, PressesThroughTheWindowReachTheRecorderOnce) {
   QTest::mouseClick(&field->button(), Qt::LeftButton);
   QTest::keyClick(window, Qt::Key_Return);
   EXPECT_TRUE(throughWindow->isRecording());
-  EXPECT_EQ(throughWindow->hint(), "That combination needs ⌘, ⌥ or ⌃.");
+  EXPECT_EQ(throughWindow->hint(), "That combination needs Ctrl, Alt or Super.");
   QTest::keyClick(window, Qt::Key_T, Qt::ControlModifier | Qt::AltModifier);
-  EXPECT_EQ(field->chordBox().text(), "⌃⌥T");
+  EXPECT_EQ(field->chordBox().text(), "Ctrl+Alt+T");
   EXPECT_EQ(recorded.size(), 1u);
   EXPECT_EQ(calls.saves, 0);
   EXPECT_TRUE(activationRegistered());
@@ -358,7 +358,7 @@ TEST(ActionEditor, SwitchingKindsShowsWhatTheDraftHolds) {
   QTest::keyClick(&editor.appOperationPicker(), Qt::Key_Up);
   ASSERT_FALSE(editor.draft().appToggles);
   EXPECT_TRUE(editor.appIdentifierField().isVisible());
-  EXPECT_EQ(editor.hint().text(), "A bundle id, or the path to an .app");
+  EXPECT_EQ(editor.hint().text(), "A desktop entry id, or the path to a .desktop file or program");
   dialogs.chosenPath = "/usr/share/applications/org.gnome.Calculator.desktop";
   editor.chooseButton().click();
   EXPECT_EQ(editor.appIdentifierField().text(), "/usr/share/applications/org.gnome.Calculator.desktop");
@@ -410,10 +410,10 @@ TEST(PaneStatusLine, ShowsTheLineUntilItLingersOutAndKeepsItsHeight) {
   EXPECT_FALSE(line.sentence().isShowing());
   EXPECT_GE(line.minimumHeight(), PaneStatusLine::kMinimumHeight);
 
-  status.say(Status::ran, "Activation is now ⌃Space.", PaneStatus::successLinger);
+  status.say(Status::ran, "Activation is now Ctrl+Space.", PaneStatus::successLinger);
   EXPECT_TRUE(line.sentence().isShowing());
   EXPECT_EQ(line.sentence().label().status(), Status::ran);
-  EXPECT_EQ(line.sentence().sentence().text(), "Activation is now ⌃Space.");
+  EXPECT_EQ(line.sentence().sentence().text(), "Activation is now Ctrl+Space.");
 
   clock.advance(PaneStatus::successLinger);
   EXPECT_FALSE(line.sentence().isShowing());

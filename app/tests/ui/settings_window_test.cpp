@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -38,7 +39,7 @@ struct FixedSystem final : OperatingSystem {
   std::string versionDescription() const override { return "Debian GNU/Linux 12 (bookworm) · Linux 6.1.0"; }
 };
 
-// Qt's reading of a press, as the X translator gives it: Meta is ⌘.
+// Qt's reading of a press, as the X translator gives it: Meta is Super.
 std::optional<KeyEvent> translate(const QKeyEvent& e) {
   std::uint32_t modifiers = 0;
   if (e.modifiers().testFlag(Qt::MetaModifier)) modifiers |= cmd_key;
@@ -46,7 +47,16 @@ std::optional<KeyEvent> translate(const QKeyEvent& e) {
   if (e.modifiers().testFlag(Qt::ShiftModifier)) modifiers |= shift_key;
   if (e.modifiers().testFlag(Qt::ControlModifier)) modifiers |= control_key;
   const std::string bare = QKeySequence(e.key()).toString().toLower().toStdString();
-  return KeyEvent{0, modifiers, e.text().toStdString(), bare};
+  std::uint32_t code = 0;
+  switch (e.key()) {
+    case Qt::Key_Escape: code = kKeyCodeEscape; break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: code = kKeyCodeTab; break;
+    case Qt::Key_PageUp: code = kKeyCodePageUp; break;
+    case Qt::Key_PageDown: code = kKeyCodePageDown; break;
+    default: break;
+  }
+  return KeyEvent{code, modifiers, e.text().toStdString(), bare};
 }
 
 // The controller, the Qt window with its panes and the application's key
@@ -65,7 +75,7 @@ class SettingsWindowViewTest : public ::testing::Test {
     ASSERT_TRUE(processEventsUntil([&] { return view().isActiveWindow(); }));
   }
 
-  void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::MetaModifier) {
+  void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
     QTest::keyClick(view().windowHandle(), key, modifiers);
   }
 
@@ -118,7 +128,7 @@ TEST_F(SettingsWindowViewTest, OpensTitledAtTheStoredSizeWithSixNamedTabsAndThei
   EXPECT_EQ(global->title().text(), "Global keys");
 }
 
-TEST_F(SettingsWindowViewTest, CommandDigitsPickTabsCommandWClosesAndTheTabSurvivesClosing) {
+TEST_F(SettingsWindowViewTest, CtrlDigitsPickTabsCtrlWClosesAndTheTabSurvivesClosing) {
   showWithTheKeys();
   SettingsWindowView& window = view();
   EXPECT_TRUE(window.pane(SettingsTab::general).isVisible());
@@ -130,8 +140,9 @@ TEST_F(SettingsWindowViewTest, CommandDigitsPickTabsCommandWClosesAndTheTabSurvi
 
   press(Qt::Key_3);
   EXPECT_EQ(window.selectedTab(), SettingsTab::global);
-  for (const Qt::KeyboardModifiers passedOn : {Qt::KeyboardModifiers(Qt::MetaModifier | Qt::AltModifier),
-                                               Qt::KeyboardModifiers(Qt::MetaModifier | Qt::ShiftModifier)}) {
+  for (const Qt::KeyboardModifiers passedOn : {Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier),
+                                               Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier),
+                                               Qt::KeyboardModifiers(Qt::MetaModifier)}) {
     press(Qt::Key_1, passedOn);
   }
   press(Qt::Key_7);
@@ -163,6 +174,33 @@ TEST_F(SettingsWindowViewTest, TheTabsAreReachedWithTabAndMovedAlongWithTheArrow
   press(Qt::Key_Left, Qt::NoModifier);
   EXPECT_EQ(window.selectedTab(), SettingsTab::permissions);
   EXPECT_TRUE(window.pane(SettingsTab::permissions).isVisible());
+}
+
+TEST_F(SettingsWindowViewTest, CtrlTabMovesAlongTheTabsAndEscapeClosesASheetBeforeTheWindow) {
+  showWithTheKeys(SettingsTab::general);
+  SettingsWindowView& window = view();
+  press(Qt::Key_Tab);
+  EXPECT_EQ(window.selectedTab(), SettingsTab::sequences);
+  press(Qt::Key_PageDown);
+  EXPECT_EQ(window.selectedTab(), SettingsTab::global);
+  press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(window.selectedTab(), SettingsTab::sequences);
+
+  // A sheet in front takes Escape for itself.
+  QDialog sheet(&window);
+  sheet.setWindowModality(Qt::WindowModal);
+  sheet.show();
+  ASSERT_TRUE(processEventsUntil([&] { return sheet.isActiveWindow(); }));
+  QTest::keyClick(sheet.windowHandle(), Qt::Key_Escape);
+  EXPECT_FALSE(sheet.isVisible());
+  EXPECT_TRUE(window.isVisible());
+
+  // The offscreen platform has no window manager to hand the keys back.
+  window.activateWindow();
+  ASSERT_TRUE(processEventsUntil([&] { return window.isActiveWindow(); }));
+  press(Qt::Key_Escape, Qt::NoModifier);
+  EXPECT_FALSE(window.isVisible());
+  EXPECT_FALSE(controller->isMonitoringKeys());
 }
 
 TEST_F(SettingsWindowViewTest, ResizingSavesTheContentSizeInTheFile) {

@@ -12,6 +12,7 @@
 
 #include <tavelin/config.hpp>
 #include <tavelin/error.hpp>
+#include <tavelin/keys.hpp>
 
 namespace tavelin {
 
@@ -19,8 +20,8 @@ namespace tavelin {
 // in the order of the file: what a hand-edited file may hold that no change
 // through the store could have made (a sequence that another one hides, two
 // bindings with one chord or one id, a chord without ⌘, ⌥ or ⌃, …). Empty for
-// settings the store could have saved.
-std::vector<CoreError> settings_problems(const Settings& settings);
+// settings the store could have saved. Chords are written with `spelling`.
+std::vector<CoreError> settings_problems(const Settings& settings, const ChordSpelling& spelling = {});
 
 // A problem of a configuration file and where it begins: 1-based line and
 // column (characters, as an editor counts them), both 0 for a problem with no
@@ -35,17 +36,18 @@ struct FileProblem {
 // Every problem of the configuration text `json`: the reader's refusal, or
 // else each of settings_problems at the binding or member it is about. Empty
 // for a file the application would take as it is.
-std::vector<FileProblem> file_problems(std::string_view json);
+std::vector<FileProblem> file_problems(std::string_view json, const ChordSpelling& spelling = {});
 
 // Owns the configuration: one Settings in memory and its JSON file on disk.
 // Every change is validated, sorted, written to a temporary file, renamed over
 // the file and only then installed, so nothing reaches memory that is not on
 // disk. A change never replaces a file that was edited since the store last
 // read or wrote it: it is refused, and the edited file is read instead. Every
-// operation may be called from any thread.
+// operation may be called from any thread. Its refusals write chords with the
+// spelling it was opened with.
 class Store {
  public:
-  static std::expected<Store, CoreError> open(const std::filesystem::path& path);
+  static std::expected<Store, CoreError> open(const std::filesystem::path& path, const ChordSpelling& spelling = {});
 
   Store(Store&&) noexcept = default;
   Store& operator=(Store&&) noexcept = default;
@@ -87,7 +89,7 @@ class Store {
   Result preview_import(const std::filesystem::path& path) const;
 
  private:
-  Store(std::filesystem::path path, Settings settings, std::string known);
+  Store(std::filesystem::path path, Settings settings, std::string known, const ChordSpelling& spelling);
   Result commit(Settings settings);
   // The refusal of a save that found the file edited meanwhile, after taking
   // the edited file in when it can be read.
@@ -96,6 +98,7 @@ class Store {
   Result change(const std::function<std::expected<void, CoreError>(Settings&)>& edit);
 
   std::filesystem::path path_;
+  ChordSpelling spelling_;
   std::unique_ptr<std::shared_mutex> lock_;
   std::unique_ptr<std::mutex> changing_;
   Settings settings_;

@@ -26,7 +26,7 @@ std::optional<std::string> ActionEditorModel::hint(const ActionDraft& draft) {
   switch (draft.kind) {
     case ActionKind::app:
       if (draft.appToggles) return std::nullopt;
-      return "A bundle id, or the path to an .app";
+      return "A desktop entry id, or the path to a .desktop file or program";
     case ActionKind::window: return window_action_detail(draft.windowAction);
     case ActionKind::command: return "Run through your login shell. Output goes to the log.";
     case ActionKind::terminal: return "Opens in the terminal chosen under Terminal, and stays open.";

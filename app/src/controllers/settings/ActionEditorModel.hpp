@@ -18,7 +18,7 @@ class ActionEditorModel {
   static constexpr std::string_view kOpenOrFocus = "Open or focus";
   static constexpr std::string_view kToggleRecentApps = "Toggle recent apps";
   static constexpr std::string_view kApplicationLabel = "Application";
-  static constexpr std::string_view kApplicationPrompt = "com.apple.finder";
+  static constexpr std::string_view kApplicationPrompt = "org.gnome.Nautilus";
   static constexpr std::string_view kChoose = "Choose…";
   static constexpr std::string_view kCommandLabel = "Command";
   static constexpr std::string_view kCommandPrompt = "date";

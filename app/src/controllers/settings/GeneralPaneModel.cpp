@@ -11,6 +11,7 @@
 #include "controllers/settings/WindowSizeText.hpp"
 #include "runtime/Core.hpp"
 #include "runtime/Log.hpp"
+#include "runtime/ChordText.hpp"
 
 namespace tavelin::app {
 namespace {
@@ -95,7 +96,7 @@ void GeneralPaneModel::saveHotkey(std::uint32_t keyCode, std::uint32_t modifiers
   // The chord in force, recorded again: nothing to save or say.
   if (chord == d_.core.settings().activation_hotkey) return;
   const auto refusal = change(d_.core.store().set_activation_hotkey(chord),
-                              std::string(kActivationIsNow) + hotkey_display(keyCode, modifiers) + ".");
+                              std::string(kActivationIsNow) + chordText(keyCode, modifiers) + ".");
   // The field goes back to the chord still in force.
   if (refusal) load(d_.core.settings());
 }

@@ -41,7 +41,7 @@ class GeneralPaneModel : public std::enable_shared_from_this<GeneralPaneModel> {
   static constexpr std::string_view kLoginLabel = "Login";
   static constexpr std::string_view kOpenAtLogin = "Open at login";
   static constexpr std::string_view kLoginHint =
-      "Starts in the menu bar when you log in, so the chord works from the first minute.";
+      "Starts in the system tray when you log in, so the chord works from the first minute.";
   static constexpr std::string_view kWindowEyebrow = "window";
   static constexpr std::string_view kLayoutLabel = "Layout";
   static constexpr std::string_view kSizeLabel = "Size";
@@ -115,9 +115,9 @@ class GeneralPaneModel : public std::enable_shared_from_this<GeneralPaneModel> {
       {ViewType::List, "List", "One column, with what each binding runs."},
   }};
   static constexpr std::array<Option<Appearance>, 3> themeOptions{{
-      {Appearance::System, "System", "Follows the Mac's own Appearance setting as it changes."},
-      {Appearance::Dark, "Dark", "Tavelin stays dark whatever the Mac is set to."},
-      {Appearance::Light, "Light", "Tavelin stays light whatever the Mac is set to."},
+      {Appearance::System, "System", "Follows the desktop's light or dark style as it changes."},
+      {Appearance::Dark, "Dark", "Tavelin stays dark whatever the desktop is set to."},
+      {Appearance::Light, "Light", "Tavelin stays light whatever the desktop is set to."},
   }};
 
   struct Dependencies {

@@ -11,6 +11,7 @@
 #include "controllers/settings/BindingListKeys.hpp"
 #include "controllers/settings/PaneChange.hpp"
 #include "runtime/Core.hpp"
+#include "runtime/ChordText.hpp"
 
 namespace tavelin::app {
 
@@ -32,7 +33,7 @@ void GlobalKeysPaneModel::refresh() {
   next.conflicts = d_.hotkeys.conflicts().value();
   for (const GlobalKey& key : keys) {
     next.rows.push_back({.id = key.id,
-                         .chord = hotkey_display(key.key_code, key.modifiers),
+                         .chord = chordText(key.key_code, key.modifiers),
                          .description = key.description,
                          .summary = action_summary(key.action),
                          .selected = selection_ == key.id,
@@ -113,7 +114,7 @@ std::optional<std::string> GlobalKeysPaneModel::save(const GlobalKey& key) {
   // chord the system then refuses to register still saves: it shows among
   // the conflicts after the registration pass.
   if (auto refusal = adoptChange(d_.core, d_.core.store().upsert_global_key(key))) return refusal;
-  status_.say(Status::ran, hotkey_display(key.key_code, key.modifiers) + std::string(kBetween) + key.description,
+  status_.say(Status::ran, chordText(key.key_code, key.modifiers) + std::string(kBetween) + key.description,
               PaneStatus::successLinger);
   closeEditor();
   return std::nullopt;
@@ -128,7 +129,7 @@ void GlobalKeysPaneModel::remove() {
   if (!confirmed) return;
   // The selection stays: its id is gone, so nothing is selected any more.
   adoptChange(d_.core, d_.core.store().remove_global_key(key->id), status_,
-              std::string(kDeleted) + hotkey_display(key->key_code, key->modifiers) + ".");
+              std::string(kDeleted) + chordText(key->key_code, key->modifiers) + ".");
   refresh();
 }
 

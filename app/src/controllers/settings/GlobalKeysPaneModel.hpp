@@ -29,7 +29,7 @@ class HotkeyController;
 class GlobalKeysPaneModel : public std::enable_shared_from_this<GlobalKeysPaneModel> {
  public:
   static constexpr std::string_view kLead =
-      "A global key fires from anywhere, with no window in between. It needs Accessibility and Input Monitoring";
+      "A global key fires from anywhere, with no window in between. It needs Global keys and Window control";
   static constexpr std::string_view kEmpty =
       "Nothing bound yet. A global key takes a chord away from every other app, so there are none by default.";
   static constexpr std::string_view kBound = " bound";
@@ -53,7 +53,7 @@ class GlobalKeysPaneModel : public std::enable_shared_from_this<GlobalKeysPaneMo
 
   struct Row {
     std::string id;
-    std::string chord;  // "⌃⌥M"
+    std::string chord;  // "Ctrl+Alt+M"
     std::string description;
     std::string summary;
     bool selected = false;

@@ -7,6 +7,7 @@
 #include "controllers/HotkeyController.hpp"
 #include "controllers/settings/ChordModifiers.hpp"
 #include "runtime/Core.hpp"
+#include "runtime/ChordText.hpp"
 
 namespace tavelin::app {
 
@@ -109,7 +110,7 @@ bool HotkeyRecorder::hintIsProblem() const {
 std::string HotkeyRecorder::chordText() const {
   const State& state = state_.value();
   if (!state.keyCode || !state.modifiers) return std::string(kNotSet);
-  return hotkey_display(*state.keyCode, *state.modifiers);
+  return app::chordText(*state.keyCode, *state.modifiers);
 }
 
 }  // namespace tavelin::app

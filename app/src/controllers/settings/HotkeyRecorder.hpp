@@ -23,10 +23,10 @@ class HotkeyController;
 class HotkeyRecorder : public std::enable_shared_from_this<HotkeyRecorder> {
  public:
   static constexpr std::string_view kNotSet = "not set";
-  static constexpr std::string_view kIdleHint = "Must include ⌘, ⌥ or ⌃.";
-  static constexpr std::string_view kRecordingHint = "Press the combination. Esc cancels.";
+  static constexpr std::string_view kIdleHint = "Must include Ctrl, Alt or Super.";
+  static constexpr std::string_view kRecordingHint = "Press the combination. Escape cancels.";
   static constexpr std::string_view kModifierOnly = "Press a key alongside the modifiers.";
-  static constexpr std::string_view kNeedsModifier = "That combination needs ⌘, ⌥ or ⌃.";
+  static constexpr std::string_view kNeedsModifier = "That combination needs Ctrl, Alt or Super.";
   static constexpr std::string_view kRecord = "Record";
   static constexpr std::string_view kCancel = "Cancel";
 

@@ -10,9 +10,9 @@ PermissionsPaneModel::PermissionsPaneModel(PermissionController& permissions, co
 
 std::string_view PermissionsPaneModel::title(Permission permission) {
   switch (permission) {
-    case Permission::accessibility: return "Accessibility";
-    case Permission::inputMonitoring: return "Input Monitoring";
-    case Permission::fullDiskAccess: return "Full Disk Access";
+    case Permission::accessibility: return "Window control";
+    case Permission::inputMonitoring: return "Global keys";
+    case Permission::fullDiskAccess: return "File access";
   }
   return "";
 }
@@ -25,7 +25,7 @@ std::string_view PermissionsPaneModel::explanation(Permission permission) {
     case Permission::inputMonitoring:
       return "Receive the activation chord and global keys while another application has the keyboard.";
     case Permission::fullDiskAccess:
-      return "Only needed if a command you bind reads somewhere macOS protects — Desktop, Documents, Mail.";
+      return "Only needed if a command you bind reads somewhere the system protects — Desktop, Documents, Mail.";
   }
   return "";
 }

@@ -18,14 +18,14 @@ namespace tavelin::app {
 class PermissionsPaneModel {
  public:
   static constexpr std::string_view kLead =
-      "macOS grants each permission in System Settings. Tavelin re-checks them every few seconds";
+      "The desktop session grants each of these. Tavelin re-checks them every few seconds";
   static constexpr std::string_view kNote =
       "A permission granted while Tavelin is running takes effect immediately — there is nothing to restart.";
   static constexpr std::string_view kCopyAsking = "the copy asking";
   static constexpr std::string_view kRunning = "Running";
   static constexpr std::string_view kAlsoInstalled = "Also installed";
   static constexpr std::string_view kTwoCopies =
-      "Two copies share one row in System Settings. A switch turned on there may belong to the other one — check "
+      "Two copies share one entry in the desktop's settings. A switch turned on there may belong to the other one — check "
       "that the copy you granted is the copy above.";
   static constexpr std::string_view kGrant = "Grant";
   static constexpr std::string_view kOpen = "Open";

@@ -6,7 +6,7 @@
 
 namespace tavelin::app {
 
-// The settings window's tabs, numbered in tab order; ⌘ + number + 1 selects one.
+// The settings window's tabs, numbered in tab order; Ctrl + number + 1 selects one.
 enum class SettingsTab { general = 0, sequences = 1, global = 2, terminal = 3, permissions = 4, about = 5 };
 
 inline constexpr std::array<SettingsTab, 6> allSettingsTabs{SettingsTab::general,  SettingsTab::sequences,

@@ -81,11 +81,22 @@ void SettingsWindowController::startKeyMonitor() {
 void SettingsWindowController::stopKeyMonitor() { keyMonitor_.reset(); }
 
 bool SettingsWindowController::handle(const KeyEvent& event) {
+  // A sheet or an alert in front takes the keys, Escape included: it closes
+  // the sheet alone.
   if (!window_ || !window_->isKeyWindow()) return false;
-  // Exactly ⌘: ⌥⌘1 or ⇧⌘W belong to someone else. Caps Lock does not count.
-  if (chordModifiers(event.modifiers) != cmd_key) return false;
+  const std::uint32_t held = chordModifiers(event.modifiers);
+  if (held == 0 && event.keyCode == kKeyCodeEscape) {
+    window_->performClose();
+    return true;
+  }
+  if (held == (kShortcutModifier | shift_key) && event.keyCode == kKeyCodeTab) return stepTab(-1);
+  // Exactly the shortcut modifier: Alt+Ctrl+1 or Shift+Ctrl+W belong to
+  // someone else. Caps Lock does not count.
+  if (held != kShortcutModifier) return false;
+  if (event.keyCode == kKeyCodeTab || event.keyCode == kKeyCodePageDown) return stepTab(1);
+  if (event.keyCode == kKeyCodePageUp) return stepTab(-1);
   const std::string bare = text::lowercase(event.charactersIgnoringModifiers);
-  // ⌘Q reaches the application, which quits.
+  // Quitting reaches the application, which quits.
   if (bare == "q") return false;
   if (bare == "w") {
     window_->performClose();
@@ -98,6 +109,14 @@ bool SettingsWindowController::handle(const KeyEvent& event) {
     }
   }
   return false;
+}
+
+bool SettingsWindowController::stepTab(int step) {
+  const int count = static_cast<int>(allSettingsTabs.size());
+  const int from = rawValue(window_->selectedTab().value_or(SettingsTab::general));
+  // Round the end, as tabs of a desktop's windows go.
+  window_->selectTab(*settingsTab(((from + step) % count + count) % count));
+  return true;
 }
 
 void SettingsWindowController::windowDidResize(WindowSize contentSize) {

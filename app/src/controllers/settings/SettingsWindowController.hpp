@@ -19,7 +19,8 @@ class Core;
 
 // The one settings window: built on first show, only hidden when closed, its
 // size kept in the configuration and its tab kept across closing. While it is
-// up, ⌘W closes it and ⌘1 to ⌘6 pick a tab. Main thread only.
+// up, Ctrl+W or Escape closes it, Ctrl+1 to Ctrl+6 pick a tab and Ctrl+Tab
+// moves along the tabs. Main thread only.
 class SettingsWindowController : public std::enable_shared_from_this<SettingsWindowController> {
  public:
   static constexpr std::string_view kTitle = "Tavelin Settings";
@@ -58,6 +59,8 @@ class SettingsWindowController : public std::enable_shared_from_this<SettingsWin
   void build();
   void startKeyMonitor();
   void stopKeyMonitor();
+  // Selects the tab `step` places on, round the ends; consumed.
+  bool stepTab(int step);
 
   Dependencies d_;
   std::unique_ptr<SettingsWindow> window_;

@@ -38,10 +38,10 @@ std::string removedRecognised(const std::string& name) {
 }
 std::string notAnApplication(const std::string& name) { return name + " is not an application."; }
 std::string noBundleId(const std::string& name) {
-  return name + " has no bundle id, so Tavelin could not find it again.";
+  return name + " has no desktop entry id, so Tavelin could not find it again.";
 }
 std::string willNotOpen(const std::string& name) {
-  return "macOS will not open " + name + " from where it is. Move it to Applications and choose it again.";
+  return "The desktop will not open " + name + " from where it is. Move it to an applications folder and choose it again.";
 }
 std::string sentTest(const std::string& name) { return "Sent a test to " + name + "."; }
 std::string sentTestUnknown(const std::string& name) {

@@ -48,12 +48,12 @@ void TerminalAdapters::run(const std::string& command, const std::string& prefer
     // "Apple Terminal ... using Apple Terminal" would say nothing the failure
     // below does not.
     if (!same_bundle_id(chosen.bundleId, fallback.bundleId)) {
-      Log::warn(chosen.name + " is the default terminal but not on this Mac \u2014 using " + fallback.name + ".");
+      Log::warn(chosen.name + " is the default terminal but not on this computer \u2014 using " + fallback.name + ".");
     }
     chosen = std::move(fallback);
   }
   if (!chosen.url) {
-    completion(RunOutcome::failed(chosen.name + " is not on this Mac."));
+    completion(RunOutcome::failed(chosen.name + " is not on this computer."));
     return;
   }
   // Where no AppleScript interpreter exists, the scripted terminals are

@@ -159,7 +159,7 @@ void WezTermAdapter::run(const std::string& command, const Terminal& terminal, c
   // Checked first, running or not, so that an installation without its
   // program fails the same way whatever state WezTerm is in.
   if (!wezterm) {
-    completion(RunOutcome::failed("The wezterm executable is not on this Mac."));
+    completion(RunOutcome::failed("The wezterm executable is not on this computer."));
     return;
   }
   auto loginShell = LoginShell::arguments(command, launch_.environment("SHELL"));

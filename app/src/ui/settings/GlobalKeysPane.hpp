@@ -39,7 +39,9 @@ class GlobalKeysPane final : public SettingsPane {
   // The open sheet, or null.
   GlobalKeyEditorSheet* sheet() const;
 
-  static constexpr int kChordWidth = 96;
+  // Chords are written out ("Ctrl+Alt+Super+Right"): room for 22 characters
+  // of the 12-point mono face, so all but the rarest four-modifier chords fit.
+  static constexpr int kChordWidth = 160;
   static constexpr int kSummaryMaxWidth = 200;
   static constexpr int kEmptyMaxWidth = 320;
 

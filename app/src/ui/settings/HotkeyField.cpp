@@ -101,7 +101,7 @@ bool HotkeyField::eventFilter(QObject* watched, QEvent* event) {
   if (!recorder_->isRecording()) return false;
   switch (event->type()) {
     case QEvent::ShortcutOverride:
-      // Claimed, so Escape, Return and ⌘-chords reach the recorder rather
+      // Claimed, so Escape, Return and Ctrl-chords reach the recorder rather
       // than a shortcut of some window.
       event->accept();
       return true;

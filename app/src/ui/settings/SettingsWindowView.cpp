@@ -1,5 +1,6 @@
 #include "ui/settings/SettingsWindowView.hpp"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -100,7 +101,11 @@ SettingsWindowView::~SettingsWindowView() = default;
 
 bool SettingsWindowView::isVisible() const { return QWidget::isVisible(); }
 
-bool SettingsWindowView::isKeyWindow() const { return QWidget::isVisible() && isActiveWindow(); }
+bool SettingsWindowView::isKeyWindow() const {
+  // An open popup (a menu, a list of choices) takes Escape and the shortcuts
+  // before the window does.
+  return QWidget::isVisible() && isActiveWindow() && QApplication::activePopupWidget() == nullptr;
+}
 
 std::optional<SettingsTab> SettingsWindowView::selectedTab() const { return toolbar_->selectedTab(); }
 

@@ -377,7 +377,7 @@ std::expected<void, std::string> DesktopEntries::revealInFileManager(const std::
 std::expected<void, std::string> DesktopEntries::openURL(const std::string& url) {
   if (url.size() >= kSystemSettingsScheme.size() &&
       same_bundle_id(std::string_view(url).substr(0, kSystemSettingsScheme.size()), kSystemSettingsScheme)) {
-    return std::unexpected(std::string("System Settings panes do not exist on this system; nothing was opened."));
+    return std::unexpected(std::string("This desktop has no settings page for that; nothing was opened."));
   }
   const GObjectPtr<GFile> file{g_file_new_for_uri(url.c_str())};
   GError* raw = nullptr;
