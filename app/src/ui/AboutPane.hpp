@@ -2,9 +2,11 @@
 
 #include <QWidget>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "controllers/VersionCopy.hpp"
+#include "controllers/settings/PaneStatus.hpp"
 #include "runtime/Published.hpp"
 
 class QLabel;
@@ -52,6 +54,8 @@ class AboutPane final : public QWidget {
   PathLabel& logValue() const { return *logValue_; }
   RevealButton& revealConfiguration() const { return *revealConfiguration_; }
   RevealButton& revealLog() const { return *revealLog_; }
+  // Where a file that could not be shown says so, under the facts.
+  PaneStatus& revealStatus() const { return *revealStatus_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -71,6 +75,7 @@ class AboutPane final : public QWidget {
   PathLabel* logValue_ = nullptr;
   RevealButton* revealConfiguration_ = nullptr;
   RevealButton* revealLog_ = nullptr;
+  std::shared_ptr<PaneStatus> revealStatus_;
   Subscription settingsObserver_;
 };
 

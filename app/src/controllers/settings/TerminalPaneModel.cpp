@@ -108,7 +108,9 @@ std::vector<TerminalPaneModel::Row> TerminalPaneModel::rows() const {
     Row row{.terminal = terminal};
     row.isDefault = isDefault(terminal);
     row.isFallback = terminal.bundleId == fallback;
-    if (terminal.bundleId != terminal.name) row.bundleIdShown = terminal.bundleId;
+    // The fallback's id names no application: it stands for whichever
+    // terminal the desktop starts, shown by that terminal's name.
+    if (terminal.bundleId != terminal.name && !row.isFallback) row.bundleIdShown = terminal.bundleId;
     if (!terminal.isInstalled()) {
       row.tag = says::tagNotInstalled;
     } else if (row.isDefault) {
