@@ -23,6 +23,9 @@ packages=(
   xvfb xauth openbox xdotool xterm x11-utils x11-xserver-utils
   # a system tray for the tray icon under a bare window manager
   trayer
+  # real terminals for the terminal scenarios; kitty and alacritty draw with
+  # OpenGL, which mesa's software renderer gives them under Xvfb
+  kitty alacritty lxterminal libgl1-mesa-dri
 )
 
 missing=()
