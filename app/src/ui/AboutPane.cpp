@@ -131,14 +131,17 @@ AboutPane::AboutPane(Environment environment, QWidget* parent)
   column->addSpacing(16);
   column->addWidget(privacy, 0, Qt::AlignHCenter);
   column->addSpacing(8);
-  column->addWidget(new PaneStatusLine(*revealStatus_), 0, Qt::AlignHCenter);
+  revealLine_ = new PaneStatusLine(*revealStatus_);
+  column->addWidget(revealLine_, 0, Qt::AlignHCenter);
   column->addStretch(1);
   column->addLayout(footer);
 
   settingsObserver_ = environment_.core.published().subscribe([this](const Settings&) { refresh(); });
 }
 
-AboutPane::~AboutPane() = default;
+// The line watches the status, which goes with the pane's members, before
+// Qt deletes the children.
+AboutPane::~AboutPane() { delete revealLine_; }
 
 std::string AboutPane::configurationPath() const { return environment_.core.store().path(); }
 

@@ -20,6 +20,7 @@ class HouseInk;
 class MainQueue;
 class OperatingSystem;
 class Pasteboard;
+class PaneStatusLine;
 class PathLabel;
 class RevealButton;
 class Workspace;
@@ -56,6 +57,7 @@ class AboutPane final : public QWidget {
   RevealButton& revealLog() const { return *revealLog_; }
   // Where a file that could not be shown says so, under the facts.
   PaneStatus& revealStatus() const { return *revealStatus_; }
+  PaneStatusLine& revealLine() const { return *revealLine_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -76,6 +78,7 @@ class AboutPane final : public QWidget {
   RevealButton* revealConfiguration_ = nullptr;
   RevealButton* revealLog_ = nullptr;
   std::shared_ptr<PaneStatus> revealStatus_;
+  PaneStatusLine* revealLine_ = nullptr;
   Subscription settingsObserver_;
 };
 
