@@ -2,23 +2,12 @@
 # lists each by the name its desktop entry gives, and a terminal action runs
 # in each, leaving the window open at an interactive shell.
 
-# A configuration whose "tt" hands COMMAND to the terminal ID.
+# A configuration whose "tt" hands COMMAND to the terminal ID: the shared
+# one-sequence configuration, made a terminal action (before Tavelin starts).
 write_terminal_config() {  # ID COMMAND
-  mkdir -p "$config_dir"
-  cat >"$config.new" <<JSON
-{
-  "sequences": [
-    {"id": "s1", "keys": "tt", "description": "Terminal test", "action": {"kind": "terminalCommand", "command": "$2"}}
-  ],
-  "global_keys": [],
-  "activation_hotkey": {"key_code": 49, "modifiers": 2048},
-  "main_window": {"width": 600, "height": 400},
-  "settings_window": {"width": 600, "height": 500},
-  "view_type": "compact",
-  "terminal": "$1"
-}
-JSON
-  mv "$config.new" "$config"
+  write_sequence_config tt "$2"
+  sed -i -e 's/"kind": "command"/"kind": "terminalCommand"/' \
+    -e "s/\"terminal\": \"com.apple.Terminal\"/\"terminal\": \"$1\"/" "$config"
 }
 
 # Every terminal entry of this machine is in the pane's list under its Name;
