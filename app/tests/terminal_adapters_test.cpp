@@ -209,6 +209,7 @@ TEST_F(TerminalAdaptersTest, EachLinuxTerminalGetsItsOwnCommandLine) {
       {"st", {"-e"}},
       {"stterm", {"-e"}},
       {"gnome-terminal.wrapper", {"-e"}},
+      {"xdg-terminal-exec", {}},
       {"some-new-terminal", {"-e"}},
   };
   for (const auto& [program, before] : table) {

@@ -38,6 +38,8 @@ const std::vector<Known>& knownTerminals() {
       {"terminator", {"-x"}},
       {"foot", {}},
       {"kitty", {}},
+      // The freedesktop launcher of the user's preferred terminal.
+      {"xdg-terminal-exec", {}},
       {"tilix", {"-e"}, Convention::asOneString},
       {"wezterm", {"start", "--"}},
       {"wezterm-gui", {"start", "--"}},
