@@ -28,6 +28,9 @@ packages=(
   # the desktop's dark or light preference: a private session bus and a
   # compiled settings schema for its tests
   dbus-daemon libglib2.0-bin
+  # real terminals for the terminal scenarios; kitty and alacritty draw with
+  # OpenGL, which mesa's software renderer gives them under Xvfb
+  kitty alacritty lxterminal libgl1-mesa-dri
 )
 
 missing=()

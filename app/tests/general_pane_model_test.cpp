@@ -294,6 +294,18 @@ TEST_F(GeneralPaneModelTest, AHandEditedSizeIsShownWholeOrNotAtAll) {
   EXPECT_EQ(line(), Line{});
 }
 
+// A file that cannot be shown says so where the user clicked, and in the log.
+TEST_F(GeneralPaneModelTest, ARevealThatFailsIsSaidAndLogged) {
+  const std::string sentence = "Could not show config.json in its folder: no file manager answers.";
+  desktop.revealFailure = sentence;
+  pane->reveal();
+  temp.clock.drain();
+  EXPECT_EQ(line(), (Line{Status::failed, sentence}));
+  EXPECT_TRUE(log.has(LogLevel::Default, sentence));
+  temp.clock.advance(PaneStatus::refusalLinger);
+  EXPECT_EQ(line(), Line{});
+}
+
 TEST_F(GeneralPaneModelTest, TheFileRowRevealAndReload) {
   EXPECT_EQ(pane->filePath(), temp.path.string());
   EXPECT_EQ(pane->recoveredLine(), std::nullopt);

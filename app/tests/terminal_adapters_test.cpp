@@ -13,6 +13,7 @@
 
 #include "controllers/ScriptRunner.hpp"
 #include "controllers/terminal/AppleScriptTerminalAdapter.hpp"
+#include "controllers/terminal/LoginShell.hpp"
 #include "controllers/terminal/TerminalAdapters.hpp"
 #include "controllers/terminal/TerminalLaunch.hpp"
 #include "fakes/FakeAppleScriptEngine.hpp"
@@ -182,6 +183,64 @@ TEST_F(TerminalAdaptersTest, HandsEachTerminalItsArgumentList) {
       {"any other terminal", other, false, {}, {}, {{"/opt/Example Term.app", thenLoginShell({"-e"}), true}}},
   };
   for (const auto& c : cases) check(c);
+}
+
+// The terminals of a Linux desktop, each by its desktop entry and the program
+// the entry runs: every one gets the command line that runs the login shell
+// in a new window of its own, after its own convention.
+TEST_F(TerminalAdaptersTest, EachLinuxTerminalGetsItsOwnCommandLine) {
+  const std::string loginShell = "/usr/bin/fish -lc " + LoginShell::word(command + "\nexec /usr/bin/fish -l");
+  const std::vector<std::pair<std::string, std::vector<std::string>>> table{
+      {"xterm", {"-e"}},
+      {"uxterm", {"-e"}},
+      {"urxvt", {"-e"}},
+      {"gnome-terminal", {"--"}},
+      {"konsole", {"-e"}},
+      {"xfce4-terminal", {"-x"}},
+      {"mate-terminal", {"-x"}},
+      {"lxterminal", {"-e"}},
+      {"qterminal", {"-e"}},
+      {"tilix", {"-e", loginShell}},
+      {"terminator", {"-x"}},
+      {"foot", {}},
+      {"kitty", {}},
+      {"alacritty", {"-e"}},
+      {"wezterm", {"start", "--"}},
+      {"st", {"-e"}},
+      {"stterm", {"-e"}},
+      {"gnome-terminal.wrapper", {"-e"}},
+      {"xdg-terminal-exec", {}},
+      {"some-new-terminal", {"-e"}},
+  };
+  for (const auto& [program, before] : table) {
+    const std::string id = "entry-" + program;
+    const std::string url = "/usr/share/applications/" + id + ".desktop";
+    desktop.install(id, url);
+    desktop.applicationPrograms[url] = "/usr/bin/" + program;
+    const bool oneString = before.size() == 2 && before[0] == "-e";
+    check({program.c_str(), id, false, {}, {}, {{url, oneString ? before : thenLoginShell(before), true}}});
+  }
+}
+
+// The fallback stands for the desktop's terminal program (x-terminal-emulator,
+// a link to the real one), which decides the command line.
+TEST_F(TerminalAdaptersTest, TheFallbackIsDrivenAsTheProgramItLinksTo) {
+  desktop.installed.clear();
+  desktop.install(appleTerminal, "/usr/bin/x-terminal-emulator");
+  desktop.applicationPrograms["/usr/bin/x-terminal-emulator"] = "/usr/bin/gnome-terminal";
+  engine.interpreter = false;
+  check({"fallback", other, false, {}, {}, {{"/usr/bin/x-terminal-emulator", thenLoginShell({"--"}), true}}});
+}
+
+// On Linux Alacritty's location is its entry; the message goes to the program
+// the entry runs.
+TEST_F(TerminalAdaptersTest, AlacrittyMessagesTheProgramItsEntryRuns) {
+  const std::string entry = "/usr/share/applications/Alacritty.desktop";
+  desktop.installed.clear();
+  desktop.install(alacritty, entry);
+  desktop.applicationPrograms[entry] = "/usr/bin/alacritty";
+  check({"running", alacritty, true, {{"/usr/bin/alacritty", FakeProcesses::exited(0)}},
+         {{"/usr/bin/alacritty", thenLoginShell({"msg", "create-window", "-e"})}}, {{entry, {}, false}}});
 }
 
 TEST_F(TerminalAdaptersTest, WhenACommandLineProgramFails) {

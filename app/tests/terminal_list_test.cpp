@@ -49,6 +49,36 @@ TEST(TerminalList, ListsTheStoresTerminalsWithWhereEachIs) {
   EXPECT_EQ(terminals, expected);
 }
 
+// On a Linux desktop: the fallback goes by the name of the terminal the
+// desktop starts, the terminals its entries declare are listed by the names
+// the entries give, and one whose command line is known counts as recognised.
+TEST(TerminalList, ListsTheDesktopsTerminalsByTheirOwnNames) {
+  tavelin::testing::TempDir home;
+  auto store = Store::open(home / "config.json");
+  ASSERT_TRUE(store) << store.error().message;
+  testing::FakeDesktop desktop;
+  const std::string xterm = "/usr/share/applications/debian-xterm.desktop";
+  const std::string other = "/usr/share/applications/org.example.Shell.desktop";
+  desktop.install("com.apple.Terminal", "/usr/bin/x-terminal-emulator");
+  desktop.applicationNames["/usr/bin/x-terminal-emulator"] = "LXTerminal";
+  desktop.install("debian-xterm", xterm);
+  desktop.applicationNames[xterm] = "XTerm";
+  desktop.applicationPrograms[xterm] = "/usr/bin/xterm";
+  desktop.install("org.example.Shell", other);
+  desktop.applicationNames[other] = "Example Shell";
+  desktop.applicationPrograms[other] = "/usr/bin/example-shell";
+  desktop.terminalsFound = {"org.example.Shell", "debian-xterm"};
+
+  std::vector<Seen> terminals;
+  for (const auto& terminal : Terminal::list(*store, desktop)) terminals.push_back(seen(terminal));
+  const std::vector<Seen> expected = {
+      {"com.apple.Terminal", "LXTerminal", TerminalDriver::AppleTerminal, true, "/usr/bin/x-terminal-emulator"},
+      {"org.example.Shell", "Example Shell", TerminalDriver::ExecFlag, false, other},
+      {"debian-xterm", "XTerm", TerminalDriver::ExecFlag, true, xterm},
+  };
+  EXPECT_EQ(terminals, expected);
+}
+
 TEST(TerminalList, ARecognisedIdInAnyCaseIsTheCataloguesTerminal) {
   testing::FakeDesktop desktop;
   desktop.install("net.kovidgoyal.kitty", "/Applications/kitty.app");

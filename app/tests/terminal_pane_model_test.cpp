@@ -110,7 +110,7 @@ TEST_F(TerminalPaneTest, RowsReadAsTheirTerminalsStand) {
                       r.hovered);
   }
   EXPECT_THAT(seen,
-              ElementsAre(Seen{kFallback, kFallback, "fallback", std::nullopt, true, false, false},
+              ElementsAre(Seen{kFallback, std::nullopt, "fallback", std::nullopt, true, false, false},
                           Seen{kKitty, kKitty, std::nullopt, std::nullopt, true, true, true},
                           // Named after its entry; its name is its id, so the id is not repeated.
                           Seen{"org.example.Gone", std::nullopt, "not installed", std::nullopt, true, true, false},

@@ -27,6 +27,9 @@ std::vector<std::string> Store::terminal_list(const std::vector<std::string>& in
       add_unless_listed(list, option.bundle_id);
     }
   }
+  for (const std::string& found : installed) {
+    if (!recognised_terminal(found) && !listed(s.removed_terminals, found)) add_unless_listed(list, found);
+  }
   for (const std::string& added : s.added_terminals) add_unless_listed(list, added);
   add_unless_listed(list, s.terminal);
   return list;
@@ -52,8 +55,13 @@ Store::Result Store::remove_terminal(std::string_view bundle_id) {
                                        "Apple Terminal stays on the list: it is the fallback, where terminal "
                                        "actions go when the default terminal is missing."});
     }
+    // A terminal on the list only because it was browsed to leaves with its
+    // entry in added_terminals; any other one (recognised, or found on this
+    // system) is remembered as removed, or the next look at the system would
+    // put it straight back.
+    const bool browsedTo = listed(s.added_terminals, *id);
     std::erase_if(s.added_terminals, [&](const std::string& entry) { return same_bundle_id(entry, *id); });
-    if (recognised_terminal(*id)) add_unless_listed(s.removed_terminals, *id);
+    if (recognised_terminal(*id) || !browsedTo) add_unless_listed(s.removed_terminals, *id);
     if (same_bundle_id(s.terminal, *id)) s.terminal = fallback_terminal();
     return {};
   });

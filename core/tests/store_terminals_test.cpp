@@ -70,5 +70,26 @@ TEST_F(StoreTerminalsTest, BrowsedTerminalsKeepTheirOrderAndLeaveWithoutATrace) 
   EXPECT_TRUE(removed->removed_terminals.empty());
 }
 
+// Terminals the system found that the catalogue does not know (desktop entry
+// ids) follow the recognised ones in the order found, and a removal sticks
+// while they stay installed.
+TEST_F(StoreTerminalsTest, FoundTerminalsOutsideTheCatalogueAreListedAndStayRemoved) {
+  const std::vector<std::string> installed{"debian-xterm", "net.kovidgoyal.kitty", "lxterminal", "DEBIAN-XTERM"};
+  EXPECT_THAT(store->terminal_list(installed),
+              ElementsAre("com.apple.Terminal", "net.kovidgoyal.kitty", "debian-xterm", "lxterminal"));
+
+  ASSERT_TRUE(store->set_default_terminal("lxterminal"));
+  auto removed = store->remove_terminal("LXTerminal");
+  ASSERT_TRUE(removed) << removed.error().message;
+  EXPECT_EQ(removed->terminal, "com.apple.Terminal");
+  EXPECT_THAT(removed->removed_terminals, ElementsAre("LXTerminal"));
+  EXPECT_THAT(store->terminal_list(installed), ElementsAre("com.apple.Terminal", "net.kovidgoyal.kitty", "debian-xterm"));
+
+  ASSERT_TRUE(store->add_terminal("lxterminal"));
+  EXPECT_TRUE(store->settings().removed_terminals.empty());
+  EXPECT_THAT(store->terminal_list(installed),
+              ElementsAre("com.apple.Terminal", "net.kovidgoyal.kitty", "debian-xterm", "lxterminal"));
+}
+
 }  // namespace
 }  // namespace tavelin

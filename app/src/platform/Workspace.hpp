@@ -47,6 +47,16 @@ class Workspace {
   virtual std::vector<std::string> urlsForApplications(const std::string& bundleId) const = 0;
   virtual bool isApplicationBundle(const std::string& path) const = 0;
 
+  // The name the desktop gives the application at `url` (what its menus call
+  // it), or nothing when it gives none and the file's name has to do.
+  virtual std::optional<std::string> applicationName(const std::string& /*url*/) const { return std::nullopt; }
+  // The program file the application at `url` runs, links followed, or
+  // nothing when that is not known.
+  virtual std::optional<std::string> applicationProgram(const std::string& /*url*/) const { return std::nullopt; }
+  // Bundle ids of the terminal emulators this desktop lists beyond the ones
+  // found by their known ids, sorted by name; none by default.
+  virtual std::vector<std::string> installedTerminals() const { return {}; }
+
   // Launches the application at `url`, or brings forward the running copy.
   // The completion may run on any thread.
   virtual void openApplication(const std::string& url, const OpenConfiguration& configuration,

@@ -10,10 +10,10 @@
 
 #include "controllers/AboutFacts.hpp"
 #include "controllers/AppVersion.hpp"
+#include "controllers/settings/FileReveal.hpp"
 #include "platform/OperatingSystem.hpp"
 #include "platform/Workspace.hpp"
 #include "runtime/Core.hpp"
-#include "runtime/Log.hpp"
 #include "ui/Brand.hpp"
 #include "ui/Colophon.hpp"
 #include "ui/FactRow.hpp"
@@ -24,6 +24,7 @@
 #include "ui/OutboundLink.hpp"
 #include "ui/PathLabel.hpp"
 #include "ui/RevealButton.hpp"
+#include "ui/settings/PaneStatusLine.hpp"
 
 namespace tavelin::app {
 namespace {
@@ -80,7 +81,8 @@ class FactsCard final : public QWidget {
 AboutPane::AboutPane(Environment environment, QWidget* parent)
     : QWidget(parent), environment_(std::move(environment)), copy_(environment_.main, environment_.pasteboard, [this] {
         refresh();
-      }) {
+      }),
+      revealStatus_(std::make_shared<PaneStatus>(environment_.main)) {
   houseSurface(*this);
   const auto open = [this](const std::string& url) { environment_.workspace.openURL(url); };
 
@@ -128,22 +130,23 @@ AboutPane::AboutPane(Environment environment, QWidget* parent)
   card->setMinimumWidth(380);
   column->addSpacing(16);
   column->addWidget(privacy, 0, Qt::AlignHCenter);
+  column->addSpacing(8);
+  revealLine_ = new PaneStatusLine(*revealStatus_);
+  column->addWidget(revealLine_, 0, Qt::AlignHCenter);
   column->addStretch(1);
   column->addLayout(footer);
 
   settingsObserver_ = environment_.core.published().subscribe([this](const Settings&) { refresh(); });
 }
 
-AboutPane::~AboutPane() = default;
+// The line watches the status, which goes with the pane's members, before
+// Qt deletes the children.
+AboutPane::~AboutPane() { delete revealLine_; }
 
 std::string AboutPane::configurationPath() const { return environment_.core.store().path(); }
 
-// A file manager that cannot be reached is worth a line in the log, nothing
-// more: the path stays on screen to copy.
 void AboutPane::reveal(const std::string& path) {
-  environment_.workspace.revealInFileManager({path}, [](std::optional<std::string> failure) {
-    if (failure) Log::warn(*failure);
-  });
+  revealFile(environment_.workspace, environment_.main, path, revealStatus_);
 }
 
 void AboutPane::refresh() {

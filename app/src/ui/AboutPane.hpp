@@ -2,9 +2,11 @@
 
 #include <QWidget>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "controllers/VersionCopy.hpp"
+#include "controllers/settings/PaneStatus.hpp"
 #include "runtime/Published.hpp"
 
 class QLabel;
@@ -18,6 +20,7 @@ class HouseInk;
 class MainQueue;
 class OperatingSystem;
 class Pasteboard;
+class PaneStatusLine;
 class PathLabel;
 class RevealButton;
 class Workspace;
@@ -52,6 +55,9 @@ class AboutPane final : public QWidget {
   PathLabel& logValue() const { return *logValue_; }
   RevealButton& revealConfiguration() const { return *revealConfiguration_; }
   RevealButton& revealLog() const { return *revealLog_; }
+  // Where a file that could not be shown says so, under the facts.
+  PaneStatus& revealStatus() const { return *revealStatus_; }
+  PaneStatusLine& revealLine() const { return *revealLine_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -71,6 +77,8 @@ class AboutPane final : public QWidget {
   PathLabel* logValue_ = nullptr;
   RevealButton* revealConfiguration_ = nullptr;
   RevealButton* revealLog_ = nullptr;
+  std::shared_ptr<PaneStatus> revealStatus_;
+  PaneStatusLine* revealLine_ = nullptr;
   Subscription settingsObserver_;
 };
 

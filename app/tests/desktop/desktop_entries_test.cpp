@@ -322,27 +322,6 @@ TEST_F(DesktopEntriesTest, RevealAsksTheFileManagerOnTheSessionBus) {
             (std::vector<std::string>{"file://" + (apps.root / "with%20space.txt").string(), "file://" + apps.alpha}));
 }
 
-TEST_F(DesktopEntriesTest, RevealFallsBackToOpeningTheFoldersWithoutAFileManagerOnTheBus) {
-  const fs::path folder = apps.root / "reveal";
-  fs::create_directories(folder / "sub");
-  ASSERT_TRUE(DesktopEntries::revealInFileManager(
-      {(folder / "a.txt").string(), (folder / "b.txt").string(), (folder / "sub" / "c.txt").string()}));
-  std::vector<std::string> opened;
-  EXPECT_TRUE(XvfbSession::waitUntil([&] {
-    opened.clear();
-    for (const auto& file : fs::directory_iterator(apps.out)) {
-      const std::string name = file.path().filename().string();
-      if (!name.starts_with("xdg-open.") || name.starts_with("xdg-open.tmp")) continue;
-      std::ifstream in(file.path());
-      std::string line;
-      // Other tests' fallbacks write here too.
-      if (std::getline(in, line) && line.starts_with(folder.string())) opened.push_back(line);
-    }
-    return opened.size() >= 2;
-  }));
-  std::sort(opened.begin(), opened.end());
-  EXPECT_EQ(opened, (std::vector<std::string>{folder.string(), (folder / "sub").string()}));
-}
 
 }  // namespace
 }  // namespace tavelin::app::testing

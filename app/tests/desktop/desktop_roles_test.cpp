@@ -76,7 +76,8 @@ TEST_F(DesktopRolesWorkspaceTest, TheBrowserRoleOpensAndIsFoundRunningUnderTheId
 }
 
 // The settings list the catalogue's terminals installed here under their
-// Linux entries, and the fallback at this desktop's terminal program.
+// Linux entries, and the fallback at this desktop's terminal program, named
+// after that program (no entry runs it).
 TEST_F(DesktopRolesWorkspaceTest, TheTerminalListShowsWhatIsInstalledHere) {
   tavelin::testing::TempDir home;
   auto store = Store::open(home / "config.json");
@@ -84,7 +85,7 @@ TEST_F(DesktopRolesWorkspaceTest, TheTerminalListShowsWhatIsInstalledHere) {
   std::vector<std::pair<std::string, std::optional<std::string>>> listed;
   for (const Terminal& terminal : Terminal::list(*store, *workspace)) listed.emplace_back(terminal.name, terminal.url);
   const std::vector<std::pair<std::string, std::optional<std::string>>> expected = {
-      {"Apple Terminal", apps->terminalProgram.string()},
+      {"x-terminal-emulator", apps->terminalProgram.string()},
       {"Alacritty", apps->alacritty},
       {"kitty", apps->kitty},
   };

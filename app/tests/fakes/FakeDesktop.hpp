@@ -67,6 +67,10 @@ class FakeDesktop final : public Workspace, public Accessibility, public Screens
   bool trusted = true;
   std::map<std::string, std::vector<std::string>> installed;  // bundle id → urls
   std::set<std::string> applicationBundles;                   // paths that are applications
+  std::map<std::string, std::string> applicationNames;        // url → the desktop's name for it
+  std::map<std::string, std::string> applicationPrograms;     // url → the program it runs
+  std::vector<std::string> terminalsFound;                    // installedTerminals()
+  std::optional<std::string> revealFailure;                   // what the next reveals report
   std::vector<Screen> screenList;
   std::optional<Screen> mainScreenOverride;
 
@@ -98,6 +102,15 @@ class FakeDesktop final : public Workspace, public Accessibility, public Screens
   std::optional<std::string> urlForApplication(const std::string& bundleId) const override;
   std::vector<std::string> urlsForApplications(const std::string& bundleId) const override;
   bool isApplicationBundle(const std::string& path) const override { return applicationBundles.contains(path); }
+  std::optional<std::string> applicationName(const std::string& url) const override {
+    const auto found = applicationNames.find(url);
+    return found == applicationNames.end() ? std::nullopt : std::optional(found->second);
+  }
+  std::optional<std::string> applicationProgram(const std::string& url) const override {
+    const auto found = applicationPrograms.find(url);
+    return found == applicationPrograms.end() ? std::nullopt : std::optional(found->second);
+  }
+  std::vector<std::string> installedTerminals() const override { return terminalsFound; }
   void openApplication(const std::string& url, const OpenConfiguration& configuration,
                        std::function<void(OpenResult)> completion) override;
   RunningApplicationRef frontmostApplication() const override { return frontmost; }
@@ -113,7 +126,7 @@ class FakeDesktop final : public Workspace, public Accessibility, public Screens
   void revealInFileManager(const std::vector<std::string>& paths,
                            std::function<void(std::optional<std::string>)> completion) override {
     revealed.push_back(paths);
-    if (completion) completion(std::nullopt);
+    if (completion) completion(revealFailure);
   }
   std::optional<std::string> openURL(const std::string& url) override {
     openedURLs.push_back(url);

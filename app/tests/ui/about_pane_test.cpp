@@ -19,6 +19,8 @@
 #include "ui/FactRow.hpp"
 #include "ui/PathLabel.hpp"
 #include "ui/RevealButton.hpp"
+#include "ui/settings/PaneStatusLine.hpp"
+#include "ui/settings/StatusSentence.hpp"
 
 namespace tavelin::app {
 namespace {
@@ -80,6 +82,17 @@ TEST_F(AboutPaneTest, RevealsTheFilesItNamesAndTheLogOnlyOnceItExists) {
   ASSERT_TRUE(pane.revealLog().isEnabled());
   QTest::mouseClick(&pane.revealLog(), Qt::LeftButton);
   EXPECT_EQ(desktop.revealed.back(), std::vector<std::string>{logFile.string()});
+}
+
+// A file that cannot be shown says so in the pane, under the facts.
+TEST_F(AboutPaneTest, ARevealThatFailsIsSaidInThePane) {
+  const std::string sentence = "Could not show config.json in its folder: no file manager answers.";
+  desktop.revealFailure = sentence;
+  QTest::mouseClick(&pane.revealConfiguration(), Qt::LeftButton);
+  temp.clock.drain();
+  EXPECT_EQ(pane.revealStatus().line().value(), (PaneStatus::Line{Status::failed, sentence}));
+  EXPECT_TRUE(pane.revealLine().sentence().isShowing());
+  EXPECT_EQ(pane.revealLine().sentence().sentence().text().toStdString(), sentence);
 }
 
 }  // namespace

@@ -64,6 +64,10 @@ class Store {
   ViewType view_type() const;
   Appearance appearance() const;
   std::string default_terminal() const;
+  // The terminals to list: the fallback, the recognised ones of `installed`
+  // in catalogue order, the other ones of `installed` in the order given
+  // (terminals this system found that the catalogue does not know), the ones
+  // browsed to, and the default; none taken off the list, each once.
   std::vector<std::string> terminal_list(const std::vector<std::string>& installed) const;
 
   using Result = std::expected<Settings, CoreError>;

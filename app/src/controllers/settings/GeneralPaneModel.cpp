@@ -7,6 +7,7 @@
 
 #include "controllers/HotkeyController.hpp"
 #include "controllers/LoginItem.hpp"
+#include "controllers/settings/FileReveal.hpp"
 #include "controllers/settings/PaneChange.hpp"
 #include "controllers/settings/WindowSizeText.hpp"
 #include "runtime/Core.hpp"
@@ -162,12 +163,8 @@ std::optional<std::string> GeneralPaneModel::recoveredLine() const {
   return std::string(kRecoveredHead) + lastComponent(*movedTo) + std::string(kRecoveredTail);
 }
 
-// A file manager that cannot be reached is worth a line in the log, nothing
-// more: the path stays on screen.
 void GeneralPaneModel::reveal() {
-  d_.workspace.revealInFileManager({filePath()}, [](std::optional<std::string> failure) {
-    if (failure) Log::warn(*failure);
-  });
+  revealFile(d_.workspace, d_.main, filePath(), std::shared_ptr<PaneStatus>(shared_from_this(), &status_));
 }
 
 void GeneralPaneModel::reload() {

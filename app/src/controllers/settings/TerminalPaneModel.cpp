@@ -6,6 +6,7 @@
 
 #include "controllers/settings/PaneChange.hpp"
 #include "runtime/Core.hpp"
+#include "runtime/Log.hpp"
 
 namespace tavelin::app {
 
@@ -81,9 +82,20 @@ void TerminalPaneModel::update(Change change) {
 
 // Published even when the list is the same: the rows' tags and notes follow
 // the default, which may have moved between two listed terminals.
+// What the desktop offers changes behind our back (a terminal installed or
+// removed): the log says which terminals the pane lists each time that
+// changes, so a report of a missing terminal can be read against it.
 void TerminalPaneModel::rebuild() {
   State next = state_.value();
   next.terminals = Terminal::list(d_.core.store(), d_.workspace, d_.displayName);
+  const auto names = [](const std::vector<Terminal>& terminals) {
+    std::string joined;
+    for (const Terminal& terminal : terminals) joined += (joined.empty() ? "" : ", ") + terminal.name;
+    return joined;
+  };
+  if (const std::string listed = names(next.terminals); listed != names(state_.value().terminals)) {
+    Log::info("Terminals listed: " + listed + ".");
+  }
   state_.set(std::move(next));
 }
 
@@ -108,7 +120,9 @@ std::vector<TerminalPaneModel::Row> TerminalPaneModel::rows() const {
     Row row{.terminal = terminal};
     row.isDefault = isDefault(terminal);
     row.isFallback = terminal.bundleId == fallback;
-    if (terminal.bundleId != terminal.name) row.bundleIdShown = terminal.bundleId;
+    // The fallback's id names no application: it stands for whichever
+    // terminal the desktop starts, shown by that terminal's name.
+    if (terminal.bundleId != terminal.name && !row.isFallback) row.bundleIdShown = terminal.bundleId;
     if (!terminal.isInstalled()) {
       row.tag = says::tagNotInstalled;
     } else if (row.isDefault) {

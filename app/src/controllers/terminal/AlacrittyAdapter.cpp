@@ -7,7 +7,8 @@
 
 namespace tavelin::app {
 
-std::string AlacrittyAdapter::program(const std::string& url) {
+std::string AlacrittyAdapter::program(const std::string& url, const Workspace& workspace) {
+  if (auto program = workspace.applicationProgram(url)) return std::move(*program);
   return appendingPathComponent(url, "Contents/MacOS/alacritty");
 }
 
@@ -26,7 +27,7 @@ void AlacrittyAdapter::run(const std::string& command, const Terminal& terminal,
     launch_.open(url, execFlagArguments(loginShell), true, std::move(completion));
     return;
   }
-  launch_.process(program(url), messageArguments(loginShell),
+  launch_.process(program(url, launch_.workspace()), messageArguments(loginShell),
                   [&launch = launch_, url, loginShell, completion = std::move(completion)](RunOutcome message) {
                     // A refused message is not reported: a new instance runs
                     // the command just as well.

@@ -15,8 +15,9 @@ class AlacrittyAdapter final : public TerminalAdapter {
  public:
   explicit AlacrittyAdapter(TerminalLaunch& launch) : launch_(launch) {}
 
-  // The command-line program inside the application at `url`.
-  static std::string program(const std::string& url);
+  // The program the application at `url` runs, as the workspace knows it;
+  // else the command-line program inside the application bundle.
+  static std::string program(const std::string& url, const Workspace& workspace);
   // "msg", "create-window", "-e", then the login-shell arguments.
   static std::vector<std::string> messageArguments(const std::vector<std::string>& loginShell);
 

@@ -16,7 +16,8 @@ std::vector<std::string> followedBy(std::vector<std::string> arguments, const st
 
 void ArgumentListAdapter::run(const std::string& command, const Terminal& /*terminal*/, const std::string& url,
                               std::function<void(RunOutcome)> completion) {
-  launch_.open(url, arguments_(LoginShell::arguments(command, launch_.environment("SHELL"))), true,
+  const std::string program = launch_.workspace().applicationProgram(url).value_or(url);
+  launch_.open(url, arguments_(program, LoginShell::arguments(command, launch_.environment("SHELL"))), true,
                std::move(completion));
 }
 
@@ -24,7 +25,7 @@ std::vector<std::string> execFlagArguments(const std::vector<std::string>& login
   return followedBy({"-e"}, loginShell);
 }
 
-std::vector<std::string> kittyArguments(const std::vector<std::string>& loginShell) {
+std::vector<std::string> kittyArguments(std::string_view /*program*/, const std::vector<std::string>& loginShell) {
   return followedBy({"--single-instance", "--instance-group=tavelin"}, loginShell);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "controllers/terminal/TerminalAdapter.hpp"
@@ -9,11 +10,13 @@
 namespace tavelin::app {
 
 // Launches a new instance of the terminal with the command, wrapped for the
-// user's login shell, at the end of its argument list.
+// user's login shell, in its argument list.
 class ArgumentListAdapter final : public TerminalAdapter {
  public:
-  // The whole argument list around the login-shell arguments.
-  using Arguments = std::vector<std::string> (*)(const std::vector<std::string>& loginShell);
+  // The whole argument list around the login-shell arguments, for the
+  // terminal program the application runs (its path, or the application's
+  // location when the workspace does not say).
+  using Arguments = std::vector<std::string> (*)(std::string_view program, const std::vector<std::string>& loginShell);
 
   ArgumentListAdapter(TerminalLaunch& launch, Arguments arguments) : launch_(launch), arguments_(arguments) {}
 
@@ -25,13 +28,13 @@ class ArgumentListAdapter final : public TerminalAdapter {
   Arguments arguments_;
 };
 
-// Any other terminal: "-e", then the login-shell arguments, the most common
-// convention among terminal applications.
+// "-e", then the login-shell arguments, the most common convention among
+// terminal applications.
 std::vector<std::string> execFlagArguments(const std::vector<std::string>& loginShell);
 
 // kitty: "--single-instance", "--instance-group=tavelin", then the login-shell
 // arguments, which gathers every such window into one kitty process of its
 // own group.
-std::vector<std::string> kittyArguments(const std::vector<std::string>& loginShell);
+std::vector<std::string> kittyArguments(std::string_view program, const std::vector<std::string>& loginShell);
 
 }  // namespace tavelin::app

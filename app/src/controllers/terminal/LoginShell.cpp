@@ -13,14 +13,16 @@ bool isPlainWordCharacter(char c) {
   return letterOrDigit || std::string_view("/._+-,:@").find(c) != std::string_view::npos;
 }
 
+}  // namespace
+
 // The shell's path is pasted into shell code on the exec line. A path the
 // shell would read as more than one plain word (a space, a quote, a `;`) is
 // single-quoted, so it still names one program and cannot add commands of its
 // own; ordinary paths stay exactly as they are.
-std::string asShellWord(const std::string& path) {
-  if (!path.empty() && std::ranges::all_of(path, isPlainWordCharacter)) return path;
+std::string LoginShell::word(const std::string& text) {
+  if (!text.empty() && std::ranges::all_of(text, isPlainWordCharacter)) return text;
   std::string quoted = "'";
-  for (const char c : path) {
+  for (const char c : text) {
     if (c == '\'') {
       quoted += "'\\''";
     } else {
@@ -30,11 +32,9 @@ std::string asShellWord(const std::string& path) {
   return quoted + "'";
 }
 
-}  // namespace
-
 std::vector<std::string> LoginShell::arguments(const std::string& command, const std::optional<std::string>& shell) {
   const std::string program = userShell(shell);
-  return {program, "-lc", command + "\nexec " + asShellWord(program) + " -l"};
+  return {program, "-lc", command + "\nexec " + word(program) + " -l"};
 }
 
 }  // namespace tavelin::app

@@ -21,9 +21,13 @@ class Terminal {
  public:
   using DisplayName = std::function<std::string(const std::string& path)>;
 
-  // A recognised id takes the catalogue's spelling, name and driver; any
-  // other keeps the id as given, is driven with `-e`, and is named after its
-  // application (less a trailing ".app"), or by the id when not installed.
+  // A recognised id takes the catalogue's spelling and driver, and the name
+  // the desktop gives its application (else the catalogue's); any other
+  // keeps the id as given, is driven by the ExecFlag adapter (which knows
+  // the command lines of common terminal programs), and is named as the
+  // desktop names its application, else after its file (less a trailing
+  // ".app"), or by the id when not installed. It counts as recognised when
+  // its program's command line is known.
   Terminal(const std::string& bundleId, const Workspace& workspace,
            const DisplayName& displayName = displayNameAtPath);
 
@@ -39,7 +43,7 @@ class Terminal {
   std::string bundleId;
   std::string name;
   TerminalDriver driver = TerminalDriver::ExecFlag;
-  bool recognised = false;
+  bool recognised = false;  // the catalogue, or the command-line table, knows it
   std::optional<std::string> url;  // none: not on this machine
 };
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "controllers/terminal/Terminal.hpp"
+#include "controllers/terminal/TerminalCommandLine.hpp"
 #include "runtime/Log.hpp"
 
 namespace tavelin::app {
@@ -15,7 +16,7 @@ TerminalAdapters::TerminalAdapters(TerminalLaunch& launch, ScriptRunner& scripts
       wezTerm_(launch),
       alacritty_(launch),
       kitty_(launch, kittyArguments),
-      execFlag_(launch, execFlagArguments) {}
+      execFlag_(launch, terminalArguments) {}
 
 // No default branch: a new driver does not compile until it has an adapter.
 TerminalAdapter& TerminalAdapters::adapter(TerminalDriver driver) {

@@ -119,10 +119,30 @@ std::expected<int, std::string> spawnDetached(const std::vector<std::string>& ar
   return pid;
 }
 
-std::expected<void, std::string> xdgOpen(const std::string& target) {
-  const auto started = spawnDetached({"xdg-open", target}, nullptr);
-  if (!started) return std::unexpected(started.error());
-  return {};
+// Opens the URI with the application GIO chooses for it (mimeapps.list, then
+// the entries' MimeType), started detached as every launch here is: its
+// standard streams on /dev/null, in a session of its own.
+std::expected<void, std::string> openWithDefaultHandler(const std::string& uri) {
+  const GObjectPtr<GFile> file{g_file_new_for_uri(uri.c_str())};
+  GError* raw = nullptr;
+  const GObjectPtr<GAppInfo> handler{g_file_query_default_handler(file.get(), nullptr, &raw)};
+  GErrorPtr error{raw};
+  raw = nullptr;
+  if (GDesktopAppInfo* desktop = asDesktopAppInfo(handler.get())) {
+    const int devnull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    GList uris{const_cast<char*>(uri.c_str()), nullptr, nullptr};
+    const bool launched =
+        g_desktop_app_info_launch_uris_as_manager_with_fds(desktop, &uris, nullptr, G_SPAWN_SEARCH_PATH, newSession,
+                                                           nullptr, nullptr, nullptr, devnull, devnull, devnull, &raw);
+    error.reset(raw);
+    if (devnull >= 0) ::close(devnull);
+    if (launched) return {};
+    return std::unexpected(describe(error.get(), "The application for it could not be started"));
+  }
+  // A handler that is not a desktop entry: GIO launches it its own way.
+  if (g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &raw)) return {};
+  error.reset(raw);
+  return std::unexpected(describe(error.get(), "No application here opens it"));
 }
 
 constexpr std::string_view kSystemSettingsScheme = "x-apple.systempreferences:";
@@ -244,19 +264,33 @@ std::vector<std::string> DesktopEntries::installedCopies(std::string_view id) co
   return copies;
 }
 
+namespace {
+
+std::optional<std::string> realProgramOf(GDesktopAppInfo* info) {
+  const char* executable = g_app_info_get_executable(reinterpret_cast<GAppInfo*>(info));
+  if (executable == nullptr || *executable == '\0') return std::nullopt;
+  const GString found{g_find_program_in_path(executable)};
+  if (!found) return std::nullopt;
+  std::error_code error;
+  const fs::path real = fs::canonical(found.get(), error);
+  if (error) return std::nullopt;
+  return real.string();
+}
+
+}  // namespace
+
 std::vector<std::string> DesktopEntries::installedPrograms(std::string_view id) const {
   std::vector<std::string> programs;
   for (const auto& [path, info] : loadedCopies(id)) {
-    const char* executable = g_app_info_get_executable(reinterpret_cast<GAppInfo*>(info.get()));
-    if (executable == nullptr || *executable == '\0') continue;
-    const GString found{g_find_program_in_path(executable)};
-    if (!found) continue;
-    std::error_code error;
-    const fs::path real = fs::canonical(found.get(), error);
-    if (error) continue;
-    if (std::ranges::find(programs, real.string()) == programs.end()) programs.push_back(real.string());
+    auto real = realProgramOf(info.get());
+    if (real && std::ranges::find(programs, *real) == programs.end()) programs.push_back(std::move(*real));
   }
   return programs;
+}
+
+std::optional<std::string> DesktopEntries::programOf(const std::string& path) {
+  const GObjectPtr<GDesktopAppInfo> info = loadEntry(path);
+  return info ? realProgramOf(info.get()) : std::nullopt;
 }
 
 std::optional<DesktopEntry> DesktopEntries::entryAt(const std::string& path) const {
@@ -361,7 +395,8 @@ std::expected<void, std::string> DesktopEntries::revealInFileManager(const std::
     }
   }
 
-  // No file manager answers on the bus: open the folders that hold them.
+  // No file manager answers on the bus: open the folders that hold them with
+  // the desktop's application for folders.
   std::set<std::string> folders;
   for (const std::string& path : paths) {
     std::error_code ignored;
@@ -369,7 +404,12 @@ std::expected<void, std::string> DesktopEntries::revealInFileManager(const std::
   }
   std::expected<void, std::string> result;
   for (const std::string& folder : folders) {
-    if (auto opened = xdgOpen(folder); !opened) result = std::unexpected(opened.error());
+    const GString uri{g_filename_to_uri(folder.c_str(), nullptr, nullptr)};
+    auto opened = uri ? openWithDefaultHandler(uri.get()) : std::unexpected(folder + " is not a folder path.");
+    if (!opened) {
+      result = std::unexpected("no file manager answers on the session bus, and " + folder +
+                               " did not open: " + opened.error());
+    }
   }
   return result;
 }
@@ -379,22 +419,7 @@ std::expected<void, std::string> DesktopEntries::openURL(const std::string& url)
       same_bundle_id(std::string_view(url).substr(0, kSystemSettingsScheme.size()), kSystemSettingsScheme)) {
     return std::unexpected(std::string("This desktop has no settings page for that; nothing was opened."));
   }
-  const GObjectPtr<GFile> file{g_file_new_for_uri(url.c_str())};
-  GError* raw = nullptr;
-  const GObjectPtr<GAppInfo> handler{g_file_query_default_handler(file.get(), nullptr, &raw)};
-  GErrorPtr error{raw};
-  raw = nullptr;
-  if (GDesktopAppInfo* desktop = asDesktopAppInfo(handler.get())) {
-    const int devnull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-    GList uris{const_cast<char*>(url.c_str()), nullptr, nullptr};
-    const bool launched =
-        g_desktop_app_info_launch_uris_as_manager_with_fds(desktop, &uris, nullptr, G_SPAWN_SEARCH_PATH, newSession,
-                                                           nullptr, nullptr, nullptr, devnull, devnull, devnull, &raw);
-    error.reset(raw);
-    if (devnull >= 0) ::close(devnull);
-    if (launched) return {};
-  }
-  return xdgOpen(url);
+  return openWithDefaultHandler(url);
 }
 
 }  // namespace tavelin::app

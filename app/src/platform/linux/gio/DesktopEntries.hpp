@@ -43,6 +43,9 @@ class DesktopEntries {
   // entry whose program is missing installs nothing.
   std::vector<std::string> installedPrograms(std::string_view id) const;
   std::optional<DesktopEntry> entryAt(const std::string& path) const;
+  // The program the entry file at `path` runs, found through PATH, links
+  // followed; none when it names none or it is not installed.
+  static std::optional<std::string> programOf(const std::string& path);
   std::optional<DesktopEntry> match(const WindowIdentity& window) const;
 
   // Starts the entry's command with `arguments` after it as a process of its
@@ -65,11 +68,13 @@ class DesktopEntries {
   // The entry's Name, else the file name less ".desktop" or ".app".
   static std::string displayName(const std::string& path);
 
-  // Asks the file manager over D-Bus to show the items selected, else opens
-  // their folders with xdg-open. Blocks for as long as D-Bus takes.
+  // Asks the file manager to show the items selected (FileManager1 ShowItems
+  // on the session bus), else opens their folders with the desktop's
+  // application for folders. Blocks for as long as D-Bus takes. The reason,
+  // as a phrase, when neither worked.
   static std::expected<void, std::string> revealInFileManager(const std::vector<std::string>& paths);
-  // Opens the URL with its default handler, else with xdg-open. Settings
-  // panes of another system ("x-apple.systempreferences:") are refused.
+  // Opens the URL with its default handler, through GIO. Settings panes of
+  // another system ("x-apple.systempreferences:") are refused.
   static std::expected<void, std::string> openURL(const std::string& url);
 };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include <tavelin/terminal.hpp>
+#include <tavelin/text.hpp>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -123,6 +124,44 @@ std::optional<DesktopEntry> GioRoleDesktop::runningProgram(std::string_view prog
   auto id = firstId(runs);
   if (!id) id = firstId(runs, false);
   return id ? entries_.find(*id) : std::nullopt;
+}
+
+std::vector<DesktopEntry> GioRoleDesktop::entriesWithCategory(std::string_view category) const {
+  std::vector<DesktopEntry> found;
+  GList* list = g_app_info_get_all();
+  for (GList* item = list; item != nullptr; item = item->next) {
+    auto* app = static_cast<GAppInfo*>(item->data);
+    GDesktopAppInfo* info = asDesktopAppInfo(app);
+    const char* id = g_app_info_get_id(app);
+    if (info == nullptr || id == nullptr || !g_app_info_should_show(app)) continue;
+    if (!listed(g_desktop_app_info_get_categories(info), category, ';')) continue;
+    if (auto entry = entries_.find(withoutDesktopSuffix(id))) found.push_back(std::move(*entry));
+  }
+  g_list_free_full(list, g_object_unref);
+  std::ranges::sort(found, [](const DesktopEntry& a, const DesktopEntry& b) {
+    const std::string left = text::lowercase(a.name), right = text::lowercase(b.name);
+    return left != right ? left < right : a.id < b.id;
+  });
+  return found;
+}
+
+std::optional<std::string> GioRoleDesktop::programAt(const std::string& url) const {
+  if (url.ends_with(".desktop")) return DesktopEntries::programOf(url);
+  std::error_code error;
+  const fs::path real = fs::canonical(url, error);
+  if (error || !DesktopEntries::isProgram(real.string())) return std::nullopt;
+  return real.string();
+}
+
+std::optional<std::string> GioRoleDesktop::nameAt(const std::string& url) const {
+  if (url.ends_with(".desktop")) {
+    const auto entry = entries_.entryAt(url);
+    return entry ? std::optional(entry->name) : std::nullopt;
+  }
+  if (!DesktopEntries::isProgram(url)) return std::nullopt;
+  if (auto entry = runningProgram(url)) return std::move(entry->name);
+  const auto program = programAt(url);
+  return program ? std::optional(fs::path(*program).filename().string()) : std::nullopt;
 }
 
 std::optional<std::string> GioRoleDesktop::program(std::string_view name) const {

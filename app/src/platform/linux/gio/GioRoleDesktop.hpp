@@ -16,6 +16,15 @@ class GioRoleDesktop final : public RoleDesktop {
   std::optional<DesktopEntry> withKeyword(std::string_view keyword) const override;
   std::optional<DesktopEntry> runningProgram(std::string_view program) const override;
   std::optional<std::string> program(std::string_view name) const override;
+  std::vector<DesktopEntry> entriesWithCategory(std::string_view category) const override;
+
+  // The program an application location runs, links followed: an entry's
+  // command found through PATH, or the program a location names itself.
+  std::optional<std::string> programAt(const std::string& url) const;
+  // What the desktop calls the application at `url`: an entry's Name; for a
+  // program, the Name of the entry running the same program, else the real
+  // program's file name (x-terminal-emulator is only a link to one).
+  std::optional<std::string> nameAt(const std::string& url) const;
 
  private:
   DesktopEntries entries_;

@@ -77,6 +77,29 @@ std::optional<ResolvedApplication> defaultTerminal(const RoleDesktop& desktop) {
   return ResolvedApplication{std::move(*path), std::move(entry)};
 }
 
+std::vector<std::string> installedTerminals(const RoleDesktop& desktop) {
+  const auto fallback = defaultTerminal(desktop);
+  std::vector<std::pair<std::string, std::string>> knownAs;  // entry id -> catalogue id
+  for (const TerminalOption& option : terminal_options()) {
+    if (same_bundle_id(option.bundle_id, fallback_terminal())) continue;
+    if (auto resolved = resolveApplication(option.bundle_id, desktop); resolved && resolved->entry) {
+      knownAs.emplace_back(resolved->entry->id, option.bundle_id);
+    }
+  }
+  std::vector<std::string> ids;
+  for (const DesktopEntry& entry : desktop.entriesWithCategory("TerminalEmulator")) {
+    if (fallback && fallback->entry && same_bundle_id(fallback->entry->id, entry.id)) continue;
+    std::string id = entry.id;
+    const auto known =
+        std::ranges::find_if(knownAs, [&](const auto& pair) { return same_bundle_id(pair.first, entry.id); });
+    if (known != knownAs.end()) id = known->second;
+    if (std::ranges::none_of(ids, [&](const std::string& listed) { return same_bundle_id(listed, id); })) {
+      ids.push_back(std::move(id));
+    }
+  }
+  return ids;
+}
+
 std::optional<ResolvedApplication> resolveApplication(std::string_view bundleId, const RoleDesktop& desktop) {
   if (bundleId.empty()) return std::nullopt;
   if (auto own = desktop.entry(bundleId)) return resolved(std::move(*own));

@@ -56,6 +56,8 @@ class RoleDesktop {
   virtual std::optional<DesktopEntry> runningProgram(std::string_view program) const = 0;
   // The program of that name found through PATH, as found (links kept).
   virtual std::optional<std::string> program(std::string_view name) const = 0;
+  // Every shown entry listing this category, sorted by name; none by default.
+  virtual std::vector<DesktopEntry> entriesWithCategory(std::string_view /*category*/) const { return {}; }
 };
 
 // Where an application named by id lives here.
@@ -73,5 +75,12 @@ std::optional<ResolvedApplication> resolveApplication(std::string_view bundleId,
 std::optional<std::string> defaultTerminalProgram(const RoleDesktop& desktop);
 // That program, with the entry that runs the same program when there is one.
 std::optional<ResolvedApplication> defaultTerminal(const RoleDesktop& desktop);
+
+// The terminal emulators this desktop lists (entries of the TerminalEmulator
+// category), by the id the configuration knows them by: a catalogue id for
+// the entry that stands in for it, else the entry's own id. The entry of the
+// default terminal is left out, since the fallback already stands for it.
+// In the entries' order, each once.
+std::vector<std::string> installedTerminals(const RoleDesktop& desktop);
 
 }  // namespace tavelin::app

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include <tavelin/terminal.hpp>
@@ -129,6 +130,14 @@ bool X11Workspace::isApplicationBundle(const std::string& path) const {
   return DesktopEntries::isApplicationBundle(path);
 }
 
+std::optional<std::string> X11Workspace::applicationName(const std::string& url) const { return roles_.nameAt(url); }
+
+std::optional<std::string> X11Workspace::applicationProgram(const std::string& url) const {
+  return roles_.programAt(url);
+}
+
+std::vector<std::string> X11Workspace::installedTerminals() const { return app::installedTerminals(roles_); }
+
 void X11Workspace::openApplication(const std::string& url, const OpenConfiguration& configuration,
                                    std::function<void(OpenResult)> completion) {
   const auto entry = url.ends_with(".desktop") ? entries_.entryAt(url) : std::nullopt;
@@ -240,6 +249,19 @@ void X11Workspace::activateSelf() {
   currentApplication()->activate();
 }
 
+namespace {
+
+// "Could not show config.json in its folder: " and the reason, as a sentence.
+std::string revealFailure(const std::vector<std::string>& paths, const std::string& reason) {
+  const std::string what = paths.size() == 1 ? std::filesystem::path(paths.front()).filename().string() + " in its folder"
+                                             : "the files in their folders";
+  std::string sentence = "Could not show " + what + ": " + reason;
+  if (!sentence.ends_with('.')) sentence += '.';
+  return sentence;
+}
+
+}  // namespace
+
 void X11Workspace::revealInFileManager(const std::vector<std::string>& paths,
                                        std::function<void(std::optional<std::string>)> completion) {
   // D-Bus may take its time (a file manager started on demand); nothing here
@@ -247,8 +269,7 @@ void X11Workspace::revealInFileManager(const std::vector<std::string>& paths,
   std::thread([paths, completion = std::move(completion)] {
     const auto shown = DesktopEntries::revealInFileManager(paths);
     if (!completion) return;
-    completion(shown ? std::nullopt : std::optional<std::string>("Could not show the files in the file manager: " +
-                                                                 shown.error()));
+    completion(shown ? std::nullopt : std::optional<std::string>(revealFailure(paths, shown.error())));
   }).detach();
 }
 

@@ -43,6 +43,9 @@ class X11Workspace final : public Workspace {
   std::optional<std::string> urlForApplication(const std::string& bundleId) const override;
   std::vector<std::string> urlsForApplications(const std::string& bundleId) const override;
   bool isApplicationBundle(const std::string& path) const override;
+  std::optional<std::string> applicationName(const std::string& url) const override;
+  std::optional<std::string> applicationProgram(const std::string& url) const override;
+  std::vector<std::string> installedTerminals() const override;
   // Completes before returning, on the caller's thread.
   void openApplication(const std::string& url, const OpenConfiguration& configuration,
                        std::function<void(OpenResult)> completion) override;
