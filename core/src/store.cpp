@@ -22,7 +22,9 @@ Store::Store(fs::path path, Settings settings, std::string known)
       settings_(std::move(settings)),
       known_(std::move(known)) {}
 
-std::expected<Store, CoreError> Store::open(const fs::path& path) {
+std::expected<Store, CoreError> Store::open(const fs::path& path) { return open(path, default_settings); }
+
+std::expected<Store, CoreError> Store::open(const fs::path& path, const std::function<Settings()>& defaults) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
     // Only a file that is really not there is replaced by the defaults: any
@@ -31,10 +33,10 @@ std::expected<Store, CoreError> Store::open(const fs::path& path) {
       return std::unexpected(
           CoreError{CoreError::Kind::Io, "Could not read " + files::display(path) + ": " + files::os_reason(errno)});
     }
-    Settings defaults = default_settings();
-    auto written = files::write(path, defaults, {});
+    Settings first = defaults();
+    auto written = files::write(path, first, {});
     if (!written) return std::unexpected(written.error());
-    return Store(path, std::move(defaults), std::move(*written));
+    return Store(path, std::move(first), std::move(*written));
   }
   auto loaded = files::load(path);
   if (!loaded) return std::unexpected(loaded.error());
