@@ -162,7 +162,8 @@ int main(int argc, char** argv) {
   NoAppleScriptEngine appleScript;
   XdgAutostartLoginService loginService(bundle.bundleIdentifier(), bundle.path(), environment);
   XcbHotkeyService hotkeyService(connection, display->root);
-  X11PermissionProbe probe(connection, hotkeyService);
+  X11PermissionProbe probe(connection, hotkeyService,
+                           {.screenNumber = screenNumber, .wayland = environment("WAYLAND_DISPLAY").has_value()});
   X11Workspace workspace(connection, screenNumber);
   workspace.setActivateSelf(XcbWindowRequests::activateOwnWindow);
   X11Accessibility accessibility(connection, screenNumber);
@@ -258,7 +259,7 @@ int main(int argc, char** argv) {
                            .model = {.core = *core, .workspace = workspace, .applicationFiles = applicationFiles,
                                      .bundle = bundle, .dialogs = dialogs, .main = main, .run = run},
                            .icon = DesktopIcons::iconAt},
-                       .permissions = PermissionsPane::Environment{*permissions, bundle},
+                       .permissions = PermissionsPane::Environment{*permissions},
                        // The General, Sequences and Global keys panes.
                        .general = {{*core, *loginItem, hotkeys, keyMonitors, main, dialogs, workspace}},
                        .sequences = {{*core, main, dialogs, shownNames}},

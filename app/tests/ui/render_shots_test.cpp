@@ -319,7 +319,7 @@ TEST_F(Shots, TrayPanel) {
   for (const bool granted : {true, false}) {
     testing::TempCore temp;
     testing::FakePermissionProbe probe;
-    if (granted) probe.grantAll("/Library/Application Support/com.apple.TCC/TCC.db");
+    if (granted) probe.grantAll();
     testing::FakeDesktop workspace;
     testing::FakeBundle bundle;
     testing::FakeLoginService loginService;
@@ -503,7 +503,7 @@ TEST_F(Shots, SettingsWindow) {
                                      .bundle = bundle, .dialogs = temp.dialogs, .main = temp.clock,
                                      .run = runs.runner()},
                            .icon = DesktopIcons::iconAt},
-                       .permissions = PermissionsPane::Environment{*permissions, bundle}});
+                       .permissions = PermissionsPane::Environment{*permissions}});
   QtSettingsWindowFactory factory(panes);
   auto window = factory.build({"Tavelin Settings", {600, 500}, {520, 420}}, {});
   auto& view = dynamic_cast<SettingsWindowView&>(*window);
@@ -573,20 +573,16 @@ TEST_F(Shots, TerminalPane) {
   shootAll("sending");
 }
 
-// The Permissions pane with everything granted, then blocked with a second
-// copy installed.
+// The Permissions pane with everything granted, then with both capabilities
+// blocked.
 TEST_F(Shots, PermissionsPane) {
   testing::FakePermissionProbe probe;
   testing::FakeDesktop workspace;
   testing::ManualClock clock;
   testing::FakeBundle bundle;
-  bundle.location = "/home/ada/.local/opt/tavelin/bin/tavelin";
-  workspace.install(bundle.identifier, "/usr/local/bin/tavelin");
-  workspace.install(bundle.identifier, bundle.location);
-  probe.trusted = probe.keyMonitorInstalls = probe.hotKeyRegisters = true;
-  probe.readableFiles.insert("/Library/Application Support/com.apple.TCC/TCC.db");
+  probe.grantAll();
   const auto controller = PermissionController::start({probe, workspace, bundle, clock});
-  PermissionsPane pane({*controller, bundle});
+  PermissionsPane pane({*controller});
   pane.resize(600, 460);
   pane.show();
   const auto shootAll = [&](const std::string& name) {
@@ -596,8 +592,8 @@ TEST_F(Shots, PermissionsPane) {
     }
   };
   shootAll("granted");
-  probe.trusted = probe.keyMonitorInstalls = probe.hotKeyRegisters = false;
-  probe.readableFiles.clear();
+  probe.keys = {false, "The X server refused a test chord (Ctrl+Alt+Shift+Super+Escape): another program holds it."};
+  probe.windows = {false, "No window manager is running: nothing announces _NET_SUPPORTING_WM_CHECK."};
   clock.advance(3);
   shootAll("blocked");
 }

@@ -29,7 +29,7 @@ class HotkeyController;
 class GlobalKeysPaneModel : public std::enable_shared_from_this<GlobalKeysPaneModel> {
  public:
   static constexpr std::string_view kLead =
-      "A global key fires from anywhere, with no window in between. It needs Accessibility and Input Monitoring";
+      "A global key fires from anywhere, with no window in between. It needs Global keys on the Permission tab";
   static constexpr std::string_view kEmpty =
       "Nothing bound yet. A global key takes a chord away from every other app, so there are none by default.";
   static constexpr std::string_view kBound = " bound";
