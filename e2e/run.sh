@@ -350,8 +350,8 @@ default_terminal_runs_tl() {
   new_xterm >/dev/null || fail "the xterm window closed"
 }
 
-# A browser registered as this desktop's default for https is what "s" (Safari
-# in the defaults) opens.
+# A browser registered as this desktop's default for https is what "s" (the
+# web browser of a first start) opens.
 default_browser_runs_s() {
   local applications=$HOME/.local/share/applications
   mkdir -p "$applications" "$HOME/.config" "$work/bin"
@@ -364,7 +364,7 @@ default_browser_runs_s() {
   show_window
   xdotool type --delay 30 s
   wait_for "the browser's file" 5 grep -q opened "$HOME/browser.txt"
-  wait_for "the ran line" 5 grep -q "ran App: Open/Focus com.apple.Safari" "$log"
+  wait_for "the ran line" 5 grep -q "ran App: Open/Focus test-browser" "$log"
 }
 
 # With a system tray (trayer, docked at the bottom), a click on Tavelin's icon

@@ -20,7 +20,9 @@
 #include "controllers/LoginItem.hpp"
 #include "controllers/MainWindowController.hpp"
 #include "controllers/MenuBarPanelModel.hpp"
+#include "controllers/FirstRunDefaults.hpp"
 #include "controllers/PermissionController.hpp"
+#include "controllers/settings/ApplicationNames.hpp"
 #include "controllers/ScriptRunner.hpp"
 #include "controllers/WindowManager.hpp"
 #include "controllers/settings/SettingsWindowController.hpp"
@@ -53,6 +55,9 @@
 #include "platform/linux/qt/XcbKeyTranslator.hpp"
 #include "platform/linux/qt/XcbWindowRequests.hpp"
 #include "platform/linux/x11/X11Accessibility.hpp"
+#include "platform/linux/gio/DesktopEntries.hpp"
+#include "platform/linux/gio/GioApplicationRoles.hpp"
+#include "platform/linux/gio/GioRoleDesktop.hpp"
 #include "platform/linux/x11/X11PermissionProbe.hpp"
 #include "platform/linux/x11/X11Screens.hpp"
 #include "platform/linux/x11/X11Workspace.hpp"
@@ -157,7 +162,8 @@ int main(int argc, char** argv) {
   NoAppleScriptEngine appleScript;
   XdgAutostartLoginService loginService(bundle.bundleIdentifier(), bundle.path(), environment);
   XcbHotkeyService hotkeyService(connection, display->root);
-  X11PermissionProbe probe(connection, hotkeyService);
+  X11PermissionProbe probe(connection, hotkeyService,
+                           {.screenNumber = screenNumber, .wayland = environment("WAYLAND_DISPLAY").has_value()});
   X11Workspace workspace(connection, screenNumber);
   workspace.setActivateSelf(XcbWindowRequests::activateOwnWindow);
   X11Accessibility accessibility(connection, screenNumber);
@@ -185,8 +191,12 @@ int main(int argc, char** argv) {
 
   // A configuration that cannot even be saved afresh has been shown to the
   // user by the core; there is nothing to run on.
-  const auto started =
-      Core::start({.main = main, .folders = folders, .dialogs = dialogs, .files = files, .path = configMove.inUse});
+  // A first start names the applications that do each job on this desktop.
+  const GioRoleDesktop roleDesktop;
+  const GioApplicationRoles applicationRoles(roleDesktop);
+  const auto started = Core::start({.main = main, .folders = folders, .dialogs = dialogs, .files = files,
+                                    .path = configMove.inUse,
+                                    .defaults = [&applicationRoles] { return firstRunDefaults(applicationRoles); }});
   if (!started) {
     Log::endSession();
     instance.release();
@@ -242,17 +252,19 @@ int main(int argc, char** argv) {
   // The Terminal pane adds applications found on disk and shows their icons;
   // the Permissions pane follows the permission controller.
   DesktopApplicationFiles applicationFiles;
+  // Applications by the names their entries give them.
+  const ActionDraft::DisplayName shownNames = applicationNames(workspace, DesktopEntries::displayName);
   SettingsPanes panes({.about = {*core, bundle, operatingSystem, workspace, main, pasteboard, Log::fileURL(),
                                  environment("HOME").value_or("")},
                        .terminal = TerminalPane::Environment{
                            .model = {.core = *core, .workspace = workspace, .applicationFiles = applicationFiles,
                                      .bundle = bundle, .dialogs = dialogs, .main = main, .run = run},
                            .icon = DesktopIcons::iconAt},
-                       .permissions = PermissionsPane::Environment{*permissions, bundle},
+                       .permissions = PermissionsPane::Environment{*permissions},
                        // The General, Sequences and Global keys panes.
                        .general = {{*core, *loginItem, hotkeys, keyMonitors, main, dialogs, workspace}},
-                       .sequences = {{*core, main, dialogs, {}}},
-                       .global = {{*core, hotkeys, keyMonitors, main, dialogs, {}}},
+                       .sequences = {{*core, main, dialogs, shownNames}},
+                       .global = {{*core, hotkeys, keyMonitors, main, dialogs, shownNames}},
                        .translate = [&keys](const QKeyEvent& e) { return keys.translate(e); }});
   QtSettingsWindowFactory settingsWindows(
       panes, {&quit},

@@ -28,7 +28,7 @@ class AppDelegateTest : public ::testing::Test {
  protected:
   void launch(bool permissionsGranted = true, const std::optional<std::string>& fileBytes = std::nullopt) {
     if (fileBytes) tavelin::testing::write_file(path, *fileBytes);
-    if (permissionsGranted) probe.grantAll("/Library/Application Support/com.apple.TCC/TCC.db");
+    if (permissionsGranted) probe.grantAll();
     AppDelegate::writeStartLines(bundle);
     core = Core::start({.main = clock, .folders = folders, .dialogs = dialogs, .files = files, .path = path.string()})
                .value();

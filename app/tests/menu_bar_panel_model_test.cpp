@@ -43,7 +43,7 @@ class FakePanelWindow final : public MenuBarPanelWindow {
 class MenuBarPanelTest : public ::testing::Test {
  protected:
   explicit MenuBarPanelTest(bool granted = true) {
-    if (granted) probe.grantAll("/Library/Application Support/com.apple.TCC/TCC.db");
+    if (granted) probe.grantAll();
     permissionController = PermissionController::start({probe, desktop, bundle, clock});
     loginItem = LoginItem::start(loginService, desktop);
     panel = MenuBarPanelModel::make({.core = core,
@@ -94,7 +94,7 @@ class BlockedMenuBarPanelTest : public MenuBarPanelTest {
 TEST_F(MenuBarPanelTest, WithPermissionsGrantedThereIsNoGrantRow) {
   EXPECT_THAT(panel->items(), ElementsAre(open, settings, about, login, quit));
   EXPECT_EQ(panel->headerStatus(), Status::granted);
-  EXPECT_EQ(panel->headerTooltip(), "Global keys and window control are on");
+  EXPECT_EQ(panel->headerTooltip(), "Global keys and window control work");
   EXPECT_EQ(panel->trayLabel(), "Tavelin");
   EXPECT_EQ(panel->trailing(open), "Alt+Space");
   EXPECT_EQ(panel->trailing(settings), "Ctrl+,");
@@ -105,14 +105,14 @@ TEST_F(MenuBarPanelTest, WithPermissionsGrantedThereIsNoGrantRow) {
 
 TEST_F(BlockedMenuBarPanelTest, WithAPermissionMissingTheFirstRowGrantsIt) {
   EXPECT_THAT(panel->items(), ElementsAre(permissions, open, settings, about, login, quit));
-  EXPECT_EQ(MenuBarPanelModel::title(panel->items()[0]), "Grant Permissions…");
+  EXPECT_EQ(MenuBarPanelModel::title(panel->items()[0]), "Permissions…");
   EXPECT_EQ(panel->headerStatus(), Status::blocked);
   EXPECT_EQ(panel->trayLabel(), "Tavelin, blocked");
   EXPECT_TRUE(keys.press(kDown));
   EXPECT_EQ(highlighted(), permissions);
 
   // Granted meanwhile: the row goes, and the highlight on it counts as none.
-  probe.grantAll("/Library/Application Support/com.apple.TCC/TCC.db");
+  probe.grantAll();
   permissionController->refresh();
   panel->move(+1);
   EXPECT_EQ(highlighted(), open);

@@ -15,9 +15,6 @@ using ::testing::IsEmpty;
 using Line = testing::LogRecorder::Line;
 using enum Permission;
 
-const std::string tccDatabase = "/Library/Application Support/com.apple.TCC/TCC.db";
-const std::string settingsPrefix = "x-apple.systempreferences:com.apple.preference.security?";
-
 class FixedBundle final : public Bundle {
  public:
   std::optional<std::string> shortVersion() const override { return "1.0"; }
@@ -32,11 +29,11 @@ class FixedBundle final : public Bundle {
 // The fakes a controller runs on, and a count of what it published after
 // start-up.
 struct Rig {
-  void systemGrants(const PermissionSet& permissions) {
-    probe.trusted = permissions.contains(accessibility);
-    probe.keyMonitorInstalls = probe.hotKeyRegisters = permissions.contains(inputMonitoring);
-    probe.readableFiles.clear();
-    if (permissions.contains(fullDiskAccess)) probe.readableFiles.insert(tccDatabase);
+  void sessionAllows(const PermissionSet& permissions) {
+    probe.keys = permissions.contains(globalKeys) ? CapabilityCheck{true, "keys ok"}
+                                                  : CapabilityCheck{false, "No connection to an X server."};
+    probe.windows = permissions.contains(windowControl) ? CapabilityCheck{true, "Openbox moves windows."}
+                                                        : CapabilityCheck{false, "No window manager is running."};
   }
 
   std::shared_ptr<PermissionController> start() {
@@ -55,168 +52,90 @@ struct Rig {
   int publications = 0;
 };
 
-TEST(PermissionController, EachPermissionIsFoundByItsOwnProbe) {
-  const ProbeHotKey escapeWithAllModifiers{.keyCode = 53, .modifiers = 6912, .signature = "TVPR", .id = 999};
+TEST(PermissionController, EachCapabilityIsFoundByItsOwnCheckWithItsSentence) {
   struct Case {
     const char* name;
-    bool trusted, monitor, hotKey, readable;
-    PermissionSet granted;
+    PermissionSet allowed;
     bool operational;
   };
   const Case cases[] = {
-      {"nothing", false, false, false, false, {}, false},
-      {"accessibility alone", true, false, false, false, {accessibility}, false},
-      {"a monitor but no hot key", false, true, false, false, {}, false},
-      {"a hot key but no monitor", false, false, true, false, {}, false},
-      {"all but full disk access", true, true, true, false, {accessibility, inputMonitoring}, true},
-      {"full disk access alone", false, false, false, true, {fullDiskAccess}, false},
-      {"everything", true, true, true, true, {accessibility, inputMonitoring, fullDiskAccess}, true},
+      {"nothing", {}, false},
+      {"keys only", {globalKeys}, false},
+      {"windows only", {windowControl}, false},
+      {"both", {globalKeys, windowControl}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Rig rig;
-    rig.probe.trusted = c.trusted;
-    rig.probe.keyMonitorInstalls = c.monitor;
-    rig.probe.hotKeyRegisters = c.hotKey;
-    if (c.readable) rig.probe.readableFiles.insert(tccDatabase);
-    auto controller = rig.start();
-
-    EXPECT_EQ(controller->granted().value(), c.granted);
+    rig.sessionAllows(c.allowed);
+    const auto controller = rig.start();
+    EXPECT_EQ(controller->granted().value(), c.allowed);
     EXPECT_EQ(controller->isOperational(), c.operational);
-    EXPECT_THAT(rig.probe.trustPrompts, ElementsAre(false));  // a check never prompts
-    // Without a monitor the hot key is not even tried.
-    EXPECT_EQ(rig.probe.hotKeys, c.monitor ? std::vector{escapeWithAllModifiers} : std::vector<ProbeHotKey>{});
-    EXPECT_THAT(rig.probe.filesRead, ElementsAre(tccDatabase));
-    EXPECT_THAT(rig.desktop.openedURLs, IsEmpty());
+    EXPECT_EQ(controller->detail(globalKeys), rig.probe.keys.detail);
+    EXPECT_EQ(controller->detail(windowControl), rig.probe.windows.detail);
   }
 }
 
 TEST(PermissionController, OnlyAChangeIsPublishedAndLoggedWithSortedNames) {
-  Rig quiet;  // nothing granted at start-up is no change from the empty set
-  auto none = quiet.start();
-  EXPECT_THAT(quiet.log.lines(), IsEmpty());
-
-  struct Step {
-    PermissionSet system;
-    std::vector<Line> lines;
-  };
-  const Step steps[] = {
-      {{accessibility, inputMonitoring, fullDiskAccess},
-       {{LogLevel::Info, "granted accessibility, fullDiskAccess, inputMonitoring"}}},
-      {{accessibility, inputMonitoring, fullDiskAccess}, {}},
-      {{accessibility}, {{LogLevel::Default, "blocked fullDiskAccess, inputMonitoring"}}},
-      {{inputMonitoring}, {{LogLevel::Info, "granted inputMonitoring"}, {LogLevel::Default, "blocked accessibility"}}},
-      {{}, {{LogLevel::Default, "blocked inputMonitoring"}}},
-      {{}, {}},
-  };
   Rig rig;
-  rig.systemGrants(steps[0].system);
-  auto controller = rig.start();
-  for (std::size_t i = 0; i < std::size(steps); ++i) {
-    SCOPED_TRACE("step " + std::to_string(i));
-    const Step& step = steps[i];
-    if (i > 0) {
-      rig.systemGrants(step.system);
-      rig.publications = 0;
-      controller->refresh();
-    }
-    EXPECT_EQ(rig.log.lines(), step.lines);
-    if (i > 0) {  // start-up's publication came before anyone listened
-      EXPECT_EQ(rig.publications, step.lines.empty() ? 0 : 1);
-    }
-    EXPECT_EQ(controller->granted().value(), step.system);
-    rig.log.clear();
-  }
+  rig.sessionAllows({globalKeys, windowControl});
+  const auto controller = rig.start();
+  EXPECT_THAT(rig.log.lines(), ElementsAre(Line{LogLevel::Info, "granted globalKeys, windowControl"}));
+  rig.log.clear();
+
+  controller->refresh();
+  EXPECT_EQ(rig.publications, 0);
+  EXPECT_THAT(rig.log.lines(), IsEmpty());
+
+  // The window manager goes away.
+  rig.sessionAllows({globalKeys});
+  controller->refresh();
+  EXPECT_EQ(rig.publications, 1);
+  EXPECT_THAT(rig.log.lines(), ElementsAre(Line{LogLevel::Default, "blocked windowControl"}));
+  EXPECT_EQ(controller->detail(windowControl), "No window manager is running.");
+  rig.log.clear();
+
+  // A new reason for the same block is published for the pane, not logged.
+  rig.probe.windows.detail = "Openbox does not announce _NET_MOVERESIZE_WINDOW in _NET_SUPPORTED.";
+  controller->refresh();
+  EXPECT_EQ(rig.publications, 2);
+  EXPECT_EQ(controller->detail(windowControl), rig.probe.windows.detail);
+  EXPECT_THAT(rig.log.lines(), IsEmpty());
 }
 
 TEST(PermissionController, PollsEveryThreeSecondsAndChecksWhenWeBecomeActive) {
   Rig rig;
-  rig.systemGrants({accessibility, inputMonitoring});
+  rig.sessionAllows({globalKeys, windowControl});
   auto controller = rig.start();
   rig.log.clear();
 
-  rig.systemGrants({accessibility});  // revoked in System Settings
+  rig.sessionAllows({globalKeys});  // the window manager went away
   rig.clock.advance(2.9);
   EXPECT_THAT(rig.log.lines(), IsEmpty());
   rig.clock.advance(0.1);
-  EXPECT_THAT(rig.log.lines(), ElementsAre(Line{LogLevel::Default, "blocked inputMonitoring"}));
+  EXPECT_THAT(rig.log.lines(), ElementsAre(Line{LogLevel::Default, "blocked windowControl"}));
   EXPECT_FALSE(controller->isOperational());
 
-  rig.systemGrants({accessibility, inputMonitoring});
+  rig.sessionAllows({globalKeys, windowControl});
   rig.clock.advance(3);
   EXPECT_TRUE(controller->isOperational());
   EXPECT_EQ(rig.clock.pendingCount(), 1U);  // one next tick, however long it has run
 
   rig.log.clear();
-  rig.systemGrants({});
+  rig.sessionAllows({});
   rig.desktop.activateApp(rig.desktop.addApp("Other", "org.example.other"));
   EXPECT_THAT(rig.log.lines(), IsEmpty());  // someone else's activation is not ours
   rig.desktop.activateApp(rig.desktop.self);
-  EXPECT_THAT(rig.log.lines(), ElementsAre(Line{LogLevel::Default, "blocked accessibility, inputMonitoring"}));
+  EXPECT_THAT(rig.log.lines(), ElementsAre(Line{LogLevel::Default, "blocked globalKeys, windowControl"}));
 
   // The poll and the activation go quiet with the controller.
   controller.reset();
   EXPECT_EQ(rig.clock.pendingCount(), 0U);
   rig.log.clear();
-  rig.systemGrants({accessibility});
+  rig.sessionAllows({globalKeys});
   rig.desktop.activateApp(rig.desktop.self);
   rig.clock.advance(10);
   EXPECT_THAT(rig.log.lines(), IsEmpty());
-}
-
-TEST(PermissionController, RequestingAccessibilityPromptsThenOpensSettingsOnlyIfStillMissing) {
-  struct Case {
-    const char* name;
-    bool trustedBefore, trustedAfterPrompt;
-    std::vector<std::string> opened;
-  };
-  const Case cases[] = {
-      {"already granted", true, true, {}},
-      {"granted at the prompt", false, true, {}},
-      {"still missing", false, false, {settingsPrefix + "Privacy_Accessibility"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Rig rig;
-    rig.probe.trusted = c.trustedBefore;
-    auto controller = rig.start();
-    controller->request(accessibility);
-    rig.probe.trusted = c.trustedAfterPrompt;  // the user answers the system's prompt
-
-    EXPECT_EQ(rig.desktop.selfActivations, 1);
-    EXPECT_THAT(rig.probe.trustPrompts, ElementsAre(false, true));
-    rig.clock.advance(0.29);
-    EXPECT_THAT(rig.desktop.openedURLs, IsEmpty());
-    rig.clock.advance(0.01);
-    EXPECT_EQ(controller->granted().value().contains(accessibility), c.trustedAfterPrompt);
-    EXPECT_EQ(rig.desktop.openedURLs, c.opened);
-  }
-
-  Rig gone;
-  auto controller = gone.start();
-  controller->request(accessibility);
-  controller.reset();
-  gone.clock.advance(1);
-  EXPECT_THAT(gone.desktop.openedURLs, IsEmpty());
-}
-
-TEST(PermissionController, EachPermissionHasItsSettingsPage) {
-  Rig rig;
-  auto controller = rig.start();
-  for (Permission permission : allPermissions) controller->openSettings(permission);
-  EXPECT_THAT(rig.desktop.openedURLs,
-              ElementsAre(settingsPrefix + "Privacy_Accessibility", settingsPrefix + "Privacy_ListenEvent",
-                          settingsPrefix + "Privacy_AllFiles"));
-
-  // Input Monitoring lists us by attempting a tap first; neither waits.
-  rig.desktop.openedURLs.clear();
-  controller->request(inputMonitoring);
-  EXPECT_EQ(rig.probe.eventTapAttempts, 1);
-  controller->request(fullDiskAccess);
-  EXPECT_EQ(rig.probe.eventTapAttempts, 1);
-  EXPECT_THAT(rig.desktop.openedURLs,
-              ElementsAre(settingsPrefix + "Privacy_ListenEvent", settingsPrefix + "Privacy_AllFiles"));
-  EXPECT_EQ(rig.desktop.selfActivations, 0);
 }
 
 TEST(PermissionController, OtherInstallIsTheFirstCopyElsewhere) {

@@ -1,13 +1,10 @@
-// The Permission tab: its cards and the copy-asking block follow what the
-// permission controller found, and each card's button asks or opens.
+// The Permission tab: a card per capability follows what the permission
+// controller found, and a blocked card's button checks again at once.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
-#include <tuple>
-#include <vector>
 
 #include "controllers/settings/PermissionsPaneModel.hpp"
 #include "fakes/FakeBundle.hpp"
@@ -18,33 +15,16 @@
 namespace tavelin::app {
 namespace {
 
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 using enum Permission;
-using CopyAsking = PermissionsPaneModel::CopyAsking;
-
-const std::string tccDatabase = "/Library/Application Support/com.apple.TCC/TCC.db";
-const std::string settingsPrefix = "x-apple.systempreferences:com.apple.preference.security?";
+using Card = PermissionsPaneModel::Card;
 
 struct Rig {
-  explicit Rig(const PermissionSet& permissions) {
-    systemGrants(permissions);
+  Rig() {
     controller = PermissionController::start({probe, desktop, bundle, clock});
-    model = std::make_unique<PermissionsPaneModel>(*controller, bundle);
+    model = std::make_unique<PermissionsPaneModel>(*controller);
   }
-
-  void systemGrants(const PermissionSet& permissions) {
-    probe.trusted = permissions.contains(accessibility);
-    probe.keyMonitorInstalls = probe.hotKeyRegisters = permissions.contains(inputMonitoring);
-    probe.readableFiles.clear();
-    if (permissions.contains(fullDiskAccess)) probe.readableFiles.insert(tccDatabase);
-  }
-
-  // Status and button of each card, in order.
-  std::vector<std::tuple<Status, std::string_view>> cards() const {
-    std::vector<std::tuple<Status, std::string_view>> seen;
-    for (const auto& card : model->state().value().cards) seen.emplace_back(card.status, card.button);
-    return seen;
+  const Card& card(Permission permission) const {
+    return model->state().value().cards[static_cast<std::size_t>(permission)];
   }
 
   testing::FakePermissionProbe probe;
@@ -55,85 +35,38 @@ struct Rig {
   std::unique_ptr<PermissionsPaneModel> model;
 };
 
-TEST(PermissionsPane, CardsAndTheCopyAskingFollowWhatIsGranted) {
-  using Card = std::tuple<Status, std::string_view>;
-  const Card granted{Status::granted, "Open"};
-  struct Case {
-    const char* name;
-    PermissionSet granted;
-    bool otherCopy;
-    std::vector<Card> cards;
-    std::optional<CopyAsking> copyAsking;
-  };
-  const std::string running = "/opt/tavelin/bin/tavelin";
-  const std::string other = "/home/ada/tavelin/bin/tavelin";
-  const Case cases[] = {
-      {"all granted", {accessibility, inputMonitoring, fullDiskAccess}, true, {granted, granted, granted},
-       std::nullopt},
-      // The application still works without Full Disk Access.
-      {"full disk access missing", {accessibility, inputMonitoring}, true,
-       {granted, granted, {Status::off, "Grant"}}, std::nullopt},
-      {"input monitoring missing", {accessibility, fullDiskAccess}, false,
-       {granted, {Status::blocked, "Grant"}, granted}, CopyAsking{running, std::nullopt}},
-      {"input monitoring missing, a second copy", {accessibility, fullDiskAccess}, true,
-       {granted, {Status::blocked, "Grant"}, granted}, CopyAsking{running, other}},
-      {"nothing", {}, false, {{Status::blocked, "Grant"}, {Status::blocked, "Grant"}, {Status::off, "Grant"}},
-       CopyAsking{running, std::nullopt}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Rig rig(c.granted);
-    if (c.otherCopy) rig.desktop.install(rig.bundle.identifier, other);
-    rig.desktop.install(rig.bundle.identifier, running);
-    rig.model->refresh();
-    EXPECT_EQ(rig.cards(), c.cards);
-    EXPECT_EQ(rig.model->state().value().copyAsking, c.copyAsking);
-  }
+TEST(PermissionsPane, GrantedCardsSayWhatWasFoundAndHaveNoButton) {
+  Rig rig;
+  rig.probe.grantAll();
+  rig.model->press(globalKeys);  // or the next poll
+  EXPECT_EQ(rig.card(globalKeys),
+            (Card{globalKeys, "Global keys", Status::granted,
+                  "Receive the activation chord and global keys while another application has the keyboard.",
+                  rig.probe.keys.detail, false}));
+  EXPECT_EQ(rig.card(windowControl),
+            (Card{windowControl, "Window control", Status::granted,
+                  "Move and resize other applications' windows, and bring an application's window to the front.",
+                  "Openbox carries out window moves and activation.", false}));
 }
 
-TEST(PermissionsPane, CardsAreTitledAndExplainedInOrder) {
-  Rig rig({});
-  std::vector<std::tuple<Permission, std::string_view>> seen;
-  for (const auto& card : rig.model->state().value().cards) seen.emplace_back(card.permission, card.title);
-  EXPECT_THAT(seen, ElementsAre(std::tuple{accessibility, "Window control"},
-                                std::tuple{inputMonitoring, "Global keys"},
-                                std::tuple{fullDiskAccess, "File access"}));
-  EXPECT_EQ(rig.model->state().value().cards[2].explanation,
-            "Only needed if a command you bind reads somewhere the system protects — Desktop, Documents, Mail.");
-}
+TEST(PermissionsPane, ABlockedCardSaysWhyAndItsButtonChecksAgainAtOnce) {
+  Rig rig;
+  rig.probe.grantAll();
+  rig.probe.windows = {false, "No window manager is running: nothing announces _NET_SUPPORTING_WM_CHECK."};
+  rig.clock.advance(PermissionController::pollInterval);
+  EXPECT_EQ(rig.card(globalKeys).status, Status::granted);
+  EXPECT_EQ(rig.card(windowControl).status, Status::blocked);
+  EXPECT_EQ(rig.card(windowControl).detail, rig.probe.windows.detail);
+  EXPECT_TRUE(rig.card(windowControl).checkAgain);
 
-TEST(PermissionsPane, AGrantInSystemSettingsShowsAtTheNextCheck) {
-  Rig rig({accessibility});
-  int published = 0;
-  const Subscription watching = rig.model->state().subscribe([&](const PermissionsPaneModel::State&) { ++published; });
-  published = 0;
-
-  rig.systemGrants({accessibility, inputMonitoring});
-  rig.clock.advance(2.9);
-  EXPECT_EQ(std::get<0>(rig.cards()[1]), Status::blocked);
-  rig.clock.advance(0.1);
-  EXPECT_EQ(rig.cards()[1], (std::tuple<Status, std::string_view>{Status::granted, "Open"}));
-  EXPECT_EQ(rig.model->state().value().copyAsking, std::nullopt);
-  EXPECT_EQ(published, 1);
-
-  // A check that finds nothing new redraws nothing.
-  rig.clock.advance(3);
-  EXPECT_EQ(published, 1);
-}
-
-TEST(PermissionsPane, TheButtonOpensWhatIsGrantedAndAsksForWhatIsNot) {
-  Rig rig({accessibility});
-  rig.model->press(accessibility);
-  rig.model->press(inputMonitoring);
-  rig.model->press(fullDiskAccess);
-  // Only the request for Input Monitoring tries a tap, to be listed.
-  EXPECT_EQ(rig.probe.eventTapAttempts, 1);
-  EXPECT_THAT(rig.desktop.openedURLs,
-              ElementsAre(settingsPrefix + "Privacy_Accessibility", settingsPrefix + "Privacy_ListenEvent",
-                          settingsPrefix + "Privacy_AllFiles"));
-  // The granted permission was only opened, never prompted for.
-  EXPECT_THAT(rig.probe.trustPrompts, ::testing::Each(false));
-  EXPECT_EQ(rig.desktop.selfActivations, 0);
+  // The window manager comes back: "Check again" finds it without waiting
+  // for the poll.
+  rig.probe.grantAll();
+  const int checks = rig.probe.checks;
+  rig.model->press(windowControl);
+  EXPECT_EQ(rig.probe.checks, checks + 1);
+  EXPECT_EQ(rig.card(windowControl).status, Status::granted);
+  EXPECT_FALSE(rig.card(windowControl).checkAgain);
 }
 
 }  // namespace

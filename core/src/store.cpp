@@ -24,6 +24,11 @@ Store::Store(fs::path path, Settings settings, std::string known, const ChordSpe
       known_(std::move(known)) {}
 
 std::expected<Store, CoreError> Store::open(const fs::path& path, const ChordSpelling& spelling) {
+  return open(path, spelling, default_settings);
+}
+
+std::expected<Store, CoreError> Store::open(const fs::path& path, const ChordSpelling& spelling,
+                                            const std::function<Settings()>& defaults) {
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) {
     // Only a file that is really not there is replaced by the defaults: any
@@ -32,10 +37,10 @@ std::expected<Store, CoreError> Store::open(const fs::path& path, const ChordSpe
       return std::unexpected(
           CoreError{CoreError::Kind::Io, "Could not read " + files::display(path) + ": " + files::os_reason(errno)});
     }
-    Settings defaults = default_settings();
-    auto written = files::write(path, defaults, {});
+    Settings first = defaults();
+    auto written = files::write(path, first, {});
     if (!written) return std::unexpected(written.error());
-    return Store(path, std::move(defaults), std::move(*written), spelling);
+    return Store(path, std::move(first), std::move(*written), spelling);
   }
   auto loaded = files::load(path);
   if (!loaded) return std::unexpected(loaded.error());

@@ -7,7 +7,8 @@
 fresh_home_uses_xdg_places() {
   start_tavelin
   [[ -f $config ]] || fail "no configuration at $config"
-  grep -q "  info   Config $config · 17 sequences · 0 global keys" "$log" || fail "the configuration read is not $config"
+  # How many sequences depends on the roles this machine's applications fill.
+  grep -qE "  info   Config $config · [0-9]+ sequences · 0 global keys" "$log" || fail "the configuration read is not $config"
   [[ $(stat -c %a "$guard_dir") == 700 ]] || fail "the runtime folder $guard_dir is not private"
   [[ -S $guard_dir/$DISPLAY.socket ]] || fail "no socket in $guard_dir"
   [[ ! -e $HOME/Library ]] || fail "a ~/Library was made: $(find "$HOME/Library")"

@@ -63,7 +63,7 @@ std::vector<MenuBarPanelModel::Item> MenuBarPanelModel::items() const {
 
 std::string_view MenuBarPanelModel::title(Item item) {
   switch (item) {
-    case Item::permissions: return "Grant Permissions…";
+    case Item::permissions: return "Permissions…";
     case Item::open: return "Open Tavelin";
     case Item::settings: return "Settings…";
     case Item::about: return "About Tavelin";

@@ -35,10 +35,10 @@ class MenuBarPanelModel : public std::enable_shared_from_this<MenuBarPanelModel>
   static constexpr std::array<Item, 6> allItems{Item::permissions, Item::open,  Item::settings,
                                                 Item::about,       Item::login, Item::quit};
 
-  static constexpr std::string_view kOperationalTooltip = "Global keys and window control are on";
-  static constexpr std::string_view kBlockedTooltip = "Global keys or window control is off";
+  static constexpr std::string_view kOperationalTooltip = "Global keys and window control work";
+  static constexpr std::string_view kBlockedTooltip = "Global keys or window control is blocked";
   static constexpr std::string_view kBlockedSentence =
-      "Global keys or window control is off, so no key reaches Tavelin.";
+      "This desktop blocks global keys or window control: see Settings ▸ Permission.";
 
   struct Dependencies {
     Core& core;
@@ -86,7 +86,7 @@ class MenuBarPanelModel : public std::enable_shared_from_this<MenuBarPanelModel>
   void hover(Item item);
   void unhover(Item item);
 
-  // The rows shown now: "Grant Permissions…" only while keys cannot reach us.
+  // The rows shown now: "Permissions…" only while keys cannot reach us.
   std::vector<Item> items() const;
   bool isOperational() const;
   Published<State>& state() { return state_; }

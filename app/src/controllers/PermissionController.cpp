@@ -11,13 +11,6 @@
 namespace tavelin::app {
 namespace {
 
-// Escape with ⌃⌥⇧⌘: a chord nobody uses, so a refusal means the system is
-// withholding global keys rather than that another application holds it.
-const ProbeHotKey inputMonitoringProbe{.keyCode = 53, .modifiers = 6912, .signature = "TVPR", .id = 999};
-
-// Only a process with Full Disk Access may read the privacy database.
-constexpr std::string_view fullDiskAccessProbeFile = "/Library/Application Support/com.apple.TCC/TCC.db";
-
 // The raw names of the permissions in `from` and not in `without`, in text
 // order, joined for a log line.
 std::string namesOfDifference(const PermissionSet& from, const PermissionSet& without) {
@@ -46,21 +39,10 @@ std::string standardised(const std::string& location) {
 
 std::string_view permissionRawValue(Permission permission) {
   switch (permission) {
-    case Permission::accessibility: return "accessibility";
-    case Permission::inputMonitoring: return "inputMonitoring";
-    case Permission::fullDiskAccess: return "fullDiskAccess";
+    case Permission::globalKeys: return "globalKeys";
+    case Permission::windowControl: return "windowControl";
   }
-  return "accessibility";
-}
-
-std::string settingsURL(Permission permission) {
-  std::string url = "x-apple.systempreferences:com.apple.preference.security?";
-  switch (permission) {
-    case Permission::accessibility: return url + "Privacy_Accessibility";
-    case Permission::inputMonitoring: return url + "Privacy_ListenEvent";
-    case Permission::fullDiskAccess: return url + "Privacy_AllFiles";
-  }
-  return url;
+  return "globalKeys";
 }
 
 std::shared_ptr<PermissionController> PermissionController::start(PermissionEnvironment environment) {
@@ -76,28 +58,27 @@ std::shared_ptr<PermissionController> PermissionController::start(PermissionEnvi
 PermissionController::PermissionController(Token, PermissionEnvironment environment) : environment_(environment) {}
 
 bool PermissionController::isOperational() const {
-  const PermissionSet& now = granted_.value();
-  return now.contains(Permission::accessibility) && now.contains(Permission::inputMonitoring);
+  return std::ranges::all_of(allPermissions, [&](Permission p) { return granted_.value().contains(p); });
 }
 
-PermissionSet PermissionController::check() {
-  PermissionProbe& probe = environment_.probe;
-  PermissionSet found;
-  if (probe.isAccessibilityTrusted(false)) found.insert(Permission::accessibility);
-  // Without a global monitor the hot key would tell us nothing.
-  if (probe.installsGlobalKeyMonitor() && probe.registersHotKey(inputMonitoringProbe)) {
-    found.insert(Permission::inputMonitoring);
-  }
-  if (probe.isReadableFile(std::string(fullDiskAccessProbeFile))) found.insert(Permission::fullDiskAccess);
-  return found;
+std::string PermissionController::detail(Permission permission) const {
+  return details_[static_cast<std::size_t>(permission)];
 }
 
 void PermissionController::refresh() {
-  PermissionSet next = check();
+  PermissionProbe& probe = environment_.probe;
+  const std::array<CapabilityCheck, allPermissions.size()> checks{probe.globalKeys(), probe.windowControl()};
+  PermissionSet next;
+  std::array<std::string, allPermissions.size()> details;
+  for (std::size_t i = 0; i < allPermissions.size(); ++i) {
+    if (checks[i].granted) next.insert(allPermissions[i]);
+    details[i] = checks[i].detail;
+  }
   const PermissionSet previous = granted_.value();
-  if (next == previous) return;
+  if (next == previous && details == details_) return;
   const std::string gained = namesOfDifference(next, previous);
   const std::string lost = namesOfDifference(previous, next);
+  details_ = std::move(details);
   granted_.set(std::move(next));
   if (!gained.empty()) Log::info(std::string(statusWord(Status::granted)) + " " + gained);
   if (!lost.empty()) Log::warn(std::string(statusWord(Status::blocked)) + " " + lost);
@@ -112,37 +93,6 @@ void PermissionController::schedulePoll() {
       self->refresh();
     }
   });
-}
-
-void PermissionController::request(Permission permission) {
-  switch (permission) {
-    case Permission::accessibility:
-      // The system's prompt shows over the front application, so come forward
-      // first; the user answers it outside our control, hence the look later.
-      environment_.workspace.activateSelf();
-      environment_.probe.isAccessibilityTrusted(true);
-      recheck_ = environment_.main.after(recheckDelay, [weak = weak_from_this()] {
-        if (auto self = weak.lock()) {
-          self->refresh();
-          if (!self->granted_.value().contains(Permission::accessibility)) {
-            self->openSettings(Permission::accessibility);
-          }
-        }
-      });
-      return;
-    case Permission::inputMonitoring:
-      environment_.probe.attemptKeyEventTap();
-      openSettings(Permission::inputMonitoring);
-      return;
-    case Permission::fullDiskAccess:
-      openSettings(Permission::fullDiskAccess);
-      return;
-  }
-}
-
-void PermissionController::openSettings(Permission permission) {
-  // Refusals are expected where no such settings exist; they are noted only.
-  if (const auto refused = environment_.workspace.openURL(settingsURL(permission))) Log::info(*refused);
 }
 
 std::optional<std::string> PermissionController::otherInstall() const {

@@ -15,17 +15,15 @@
 
 namespace tavelin::app {
 
-// In this order wherever permissions are listed.
-enum class Permission { accessibility, inputMonitoring, fullDiskAccess };
+// What Tavelin needs this desktop to let it do, in this order wherever they
+// are listed. Other systems grant permissions by hand; on this one each is a
+// capability of the session, found by trying.
+enum class Permission { globalKeys, windowControl };
 
-inline constexpr std::array<Permission, 3> allPermissions{Permission::accessibility, Permission::inputMonitoring,
-                                                          Permission::fullDiskAccess};
+inline constexpr std::array<Permission, 2> allPermissions{Permission::globalKeys, Permission::windowControl};
 
-// The name in log lines: "accessibility", "inputMonitoring", "fullDiskAccess".
+// The name in log lines: "globalKeys", "windowControl".
 std::string_view permissionRawValue(Permission permission);
-
-// The System Settings page on which the user grants `permission`.
-std::string settingsURL(Permission permission);
 
 using PermissionSet = std::set<Permission>;
 
@@ -37,9 +35,8 @@ struct PermissionEnvironment {
   MainQueue& main;
 };
 
-// Knows which permissions the system has granted, keeps that current by
-// polling, logs what changed, and helps the user grant what is missing.
-// Main thread only.
+// Knows what the desktop lets Tavelin do, keeps that current by polling, and
+// logs what changed. Main thread only.
 class PermissionController : public std::enable_shared_from_this<PermissionController> {
   struct Token {
     explicit Token() = default;
@@ -47,8 +44,6 @@ class PermissionController : public std::enable_shared_from_this<PermissionContr
 
  public:
   static constexpr double pollInterval = 3;
-  // How long the system's accessibility prompt gets before we look again.
-  static constexpr double recheckDelay = 0.3;
 
   // Checks at once, then every pollInterval seconds and each time the
   // application becomes active.
@@ -58,31 +53,30 @@ class PermissionController : public std::enable_shared_from_this<PermissionContr
   // What the last check found; empty before the first.
   Published<PermissionSet>& granted() { return granted_; }
 
-  // Accessibility and Input Monitoring are what the chords and window moves
-  // need; Full Disk Access only matters to some commands.
+  // What the last check said of `permission`: what was found, or what is
+  // missing. Published with `granted`.
+  std::string detail(Permission permission) const;
+
+  // Every capability is there: keys reach us and windows move.
   bool isOperational() const;
 
-  // Checks now; publishes and logs only when the answer changed.
+  // Checks now; publishes when an answer changed (its sentence included) and
+  // logs when a capability came or went.
   void refresh();
 
-  // Asks the system for `permission`, falling back to its Settings page.
-  void request(Permission permission);
-  void openSettings(Permission permission);
-
-  // Another installed copy of the application, which shares our row in
-  // System Settings: the first location that is not ours, or none.
+  // Another installed copy of the application: the first location that is
+  // not ours, or none.
   std::optional<std::string> otherInstall() const;
 
   PermissionController(Token, PermissionEnvironment environment);
 
  private:
-  PermissionSet check();
   void schedulePoll();
 
   PermissionEnvironment environment_;
   Published<PermissionSet> granted_;
+  std::array<std::string, allPermissions.size()> details_;
   std::unique_ptr<DelayedCall> poll_;
-  std::unique_ptr<DelayedCall> recheck_;
 };
 
 }  // namespace tavelin::app

@@ -102,7 +102,7 @@ Core::Core(CoreEnvironment environment, Store store, std::optional<std::string> 
 std::expected<std::shared_ptr<Core>, CoreError> Core::start(CoreEnvironment environment) {
   const std::string path = environment.path;
   std::optional<std::string> recoveredFrom;
-  auto store = Store::open(path, kChordSpelling);
+  auto store = Store::open(path, kChordSpelling, environment.defaults);
   if (!store && nothingAt(path)) {
     // Nothing was there to set aside: the defaults could not be written.
     Log::error("Could not write the default configuration to " + path + ": " + causeOf(store.error()) + ".");
@@ -113,7 +113,7 @@ std::expected<std::shared_ptr<Core>, CoreError> Core::start(CoreEnvironment envi
     recoveredFrom = setAside(environment.files, path, environment.now());
     Log::error("Config at " + path + " could not be read: " + debugDescription(store.error()) + ". Moved to " +
                recoveredFrom.value_or("nowhere") + ".");
-    store = Store::open(path, kChordSpelling);
+    store = Store::open(path, kChordSpelling, environment.defaults);
     if (!store) {
       showFatal(environment.dialogs, path, store.error());
       return std::unexpected(store.error());

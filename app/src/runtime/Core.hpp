@@ -36,6 +36,8 @@ struct CoreEnvironment {
   Dialogs& dialogs;
   Files& files;
   std::string path = Places::current().config;
+  // What a first start writes when there is no file.
+  std::function<Settings()> defaults = default_settings;
   std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
 };
 

@@ -1,10 +1,9 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <csignal>
 
-#include <unistd.h>
+#include <sys/wait.h>
 
 #include "platform/linux/x11/X11PermissionProbe.hpp"
 #include "platform/linux/x11/XcbHotkeyService.hpp"
@@ -14,11 +13,10 @@
 namespace tavelin::app::testing {
 namespace {
 
-// What the permission checks ask to learn whether global chords can be had.
-const ProbeHotKey kEscapeWithEverything{.keyCode = 53, .modifiers = 6912, .signature = "TVPR", .id = 999};
 constexpr std::uint16_t kAllFour = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1 | XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_4;
+constexpr const char* kNoWindowManager = "No window manager is running: nothing announces _NET_SUPPORTING_WM_CHECK.";
 
-TEST(X11PermissionProbe, AConnectedClientIsGrantedAndItsProbeGrabIsGoneAtOnce) {
+TEST(X11PermissionProbe, GlobalKeysAreGrantedWhileTheServerGivesTheTestChordAndItIsGivenBack) {
   XvfbSession session(XvfbSession::Options{.windowManager = false});
   ASSERT_TRUE(session.ok()) << session.reason();
   XcbClient us(session.display());
@@ -26,16 +24,44 @@ TEST(X11PermissionProbe, AConnectedClientIsGrantedAndItsProbeGrabIsGoneAtOnce) {
   XcbHotkeyService hotkeys(us.connection(), us.root());
   X11PermissionProbe probe(us.connection(), hotkeys);
 
-  EXPECT_TRUE(probe.isAccessibilityTrusted(false));
-  EXPECT_TRUE(probe.isAccessibilityTrusted(true));
-  EXPECT_TRUE(probe.installsGlobalKeyMonitor());
-  EXPECT_TRUE(probe.registersHotKey(kEscapeWithEverything));
+  EXPECT_EQ(probe.globalKeys(), (CapabilityCheck{true, "The X server gives Tavelin the chords it asks for."}));
   EXPECT_TRUE(other.keyIsFree(XK_Escape));
 
-  // Someone else holding the probe's chord is what a refusal looks like here.
+  // Someone else holding the test chord is what a refusal looks like here.
   ASSERT_TRUE(other.grab(XK_Escape, kAllFour));
-  EXPECT_FALSE(probe.registersHotKey(kEscapeWithEverything));
-  probe.attemptKeyEventTap();  // nothing to do, and nothing happens
+  const CapabilityCheck refused = probe.globalKeys();
+  EXPECT_FALSE(refused.granted);
+  EXPECT_EQ(refused.detail,
+            "The X server refused a test chord (Ctrl+Alt+Shift+Super+Escape): another program holds it.");
+
+  // On a Wayland desktop the grab would succeed and still miss most keys.
+  X11PermissionProbe onWayland(us.connection(), hotkeys, {.screenNumber = 0, .wayland = true});
+  EXPECT_FALSE(onWayland.globalKeys().granted);
+}
+
+// Window control follows the window manager: granted while openbox runs,
+// blocked once it is gone (its stale root property notwithstanding), granted
+// again when it comes back.
+TEST(X11PermissionProbe, WindowControlFollowsTheWindowManager) {
+  XvfbSession session(XvfbSession::Options{.windowManager = false});
+  ASSERT_TRUE(session.ok()) << session.reason();
+  XcbClient us(session.display());
+  XcbHotkeyService hotkeys(us.connection(), us.root());
+  X11PermissionProbe probe(us.connection(), hotkeys);
+  EXPECT_EQ(probe.windowControl(), (CapabilityCheck{false, kNoWindowManager}));
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    const pid_t manager = session.spawn({"openbox"});
+    ASSERT_GT(manager, 0);
+    EXPECT_TRUE(XvfbSession::waitUntil([&] { return probe.windowControl().granted; }));
+    EXPECT_EQ(probe.windowControl().detail, "Openbox carries out window moves and activation.");
+
+    ::kill(manager, SIGKILL);
+    ::waitpid(manager, nullptr, 0);
+    EXPECT_TRUE(XvfbSession::waitUntil([&] { return !probe.windowControl().granted; }));
+    EXPECT_EQ(probe.windowControl().detail, kNoWindowManager);
+  }
 }
 
 TEST(X11PermissionProbe, WithoutAServerNothingIsGranted) {
@@ -44,21 +70,8 @@ TEST(X11PermissionProbe, WithoutAServerNothingIsGranted) {
   ASSERT_FALSE(dead.ok());
   XcbHotkeyService hotkeys(dead.connection(), 0);
   X11PermissionProbe probe(dead.connection(), hotkeys);
-  EXPECT_FALSE(probe.isAccessibilityTrusted(false));
-  EXPECT_FALSE(probe.installsGlobalKeyMonitor());
-  EXPECT_FALSE(probe.registersHotKey(kEscapeWithEverything));
-  EXPECT_EQ(hotkeys.registerHotkey(17, 4096, 0, 1).status, kEventHotKeyInvalidErr);
-}
-
-TEST(X11PermissionProbe, AFileCountsWhenItCanBeRead) {
-  XcbHotkeyService hotkeys(nullptr, 0);
-  X11PermissionProbe probe(nullptr, hotkeys);
-  const auto file = std::filesystem::temp_directory_path() / ("tavelin-probe-" + std::to_string(::getpid()));
-  std::ofstream(file) << "x";
-  EXPECT_TRUE(probe.isReadableFile(file.string()));
-  std::filesystem::remove(file);
-  EXPECT_FALSE(probe.isReadableFile(file.string()));
-  EXPECT_FALSE(probe.isReadableFile("/Library/Application Support/com.apple.TCC/TCC.db"));
+  EXPECT_EQ(probe.globalKeys(), (CapabilityCheck{false, "No connection to an X server."}));
+  EXPECT_EQ(probe.windowControl(), (CapabilityCheck{false, "No connection to an X server."}));
 }
 
 }  // namespace

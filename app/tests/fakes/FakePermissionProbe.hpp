@@ -1,10 +1,6 @@
 #pragma once
 
-// A system whose answers the test sets, recording every question put to it.
-
-#include <set>
-#include <string>
-#include <vector>
+// A session whose answers the test sets, counting the questions put to it.
 
 #include "platform/PermissionProbe.hpp"
 
@@ -13,42 +9,23 @@ namespace tavelin::app::testing {
 class FakePermissionProbe final : public PermissionProbe {
  public:
   // --- answers -------------------------------------------------------------
-  bool trusted = false;
-  bool keyMonitorInstalls = false;
-  bool hotKeyRegisters = false;
-  std::set<std::string> readableFiles;
+  CapabilityCheck keys{false, "No connection to an X server."};
+  CapabilityCheck windows{false, "No window manager is running."};
 
-  // Grants everything the checks look for.
-  void grantAll(const std::string& fullDiskAccessFile) {
-    trusted = keyMonitorInstalls = hotKeyRegisters = true;
-    readableFiles.insert(fullDiskAccessFile);
+  void grantAll() {
+    keys = {true, "The X server gives Tavelin the chords it asks for."};
+    windows = {true, "Openbox carries out window moves and activation."};
   }
 
   // --- records -------------------------------------------------------------
-  std::vector<bool> trustPrompts;  // the prompt flag of each trust question
-  int keyMonitorAttempts = 0;
-  std::vector<ProbeHotKey> hotKeys;
-  int eventTapAttempts = 0;
-  std::vector<std::string> filesRead;
+  int checks = 0;  // rounds of questions
 
   // --- PermissionProbe -----------------------------------------------------
-  bool isAccessibilityTrusted(bool prompt) override {
-    trustPrompts.push_back(prompt);
-    return trusted;
+  CapabilityCheck globalKeys() override {
+    ++checks;
+    return keys;
   }
-  bool installsGlobalKeyMonitor() override {
-    ++keyMonitorAttempts;
-    return keyMonitorInstalls;
-  }
-  bool registersHotKey(const ProbeHotKey& hotKey) override {
-    hotKeys.push_back(hotKey);
-    return hotKeyRegisters;
-  }
-  void attemptKeyEventTap() override { ++eventTapAttempts; }
-  bool isReadableFile(const std::string& path) override {
-    filesRead.push_back(path);
-    return readableFiles.contains(path);
-  }
+  CapabilityCheck windowControl() override { return windows; }
 };
 
 }  // namespace tavelin::app::testing

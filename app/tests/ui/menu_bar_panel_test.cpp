@@ -64,7 +64,7 @@ std::optional<KeyEvent> translate(const QKeyEvent& event) {
 class MenuBarPanelViewTest : public ::testing::Test {
  protected:
   explicit MenuBarPanelViewTest(bool granted = true) {
-    if (granted) probe.grantAll(kTcc);
+    if (granted) probe.grantAll();
     permissionController = PermissionController::start({probe, desktop, bundle, temp.clock});
     loginItem = LoginItem::start(loginService, desktop);
     model = MenuBarPanelModel::make(
@@ -243,7 +243,7 @@ TEST_F(BlockedMenuBarPanelViewTest, WhileKeysCannotReachUsThePanelAndTheIconSayS
   popUp();
   EXPECT_TRUE(panel->row(permissions).isVisible());
   EXPECT_EQ(panel->headerStatus().status(), Status::blocked);
-  EXPECT_EQ(panel->headerStatus().toolTip(), "Global keys or window control is off");
+  EXPECT_EQ(panel->headerStatus().toolTip(), "Global keys or window control is blocked");
   EXPECT_TRUE(panel->blockedSentence().isVisible());
   EXPECT_FALSE(tray.showsWhole());
   EXPECT_EQ(tray.label(), "Tavelin, blocked");
@@ -253,11 +253,11 @@ TEST_F(BlockedMenuBarPanelViewTest, WhileKeysCannotReachUsThePanelAndTheIconSayS
 
   // Granted in the system's settings: the next check redraws both.
   const int blockedHeight = panel->height();
-  probe.grantAll(kTcc);
+  probe.grantAll();
   temp.clock.advance(PermissionController::pollInterval);
   EXPECT_FALSE(panel->row(permissions).isVisible());
   EXPECT_EQ(panel->headerStatus().status(), Status::granted);
-  EXPECT_EQ(panel->headerStatus().toolTip(), "Global keys and window control are on");
+  EXPECT_EQ(panel->headerStatus().toolTip(), "Global keys and window control work");
   EXPECT_FALSE(panel->blockedSentence().isVisible());
   EXPECT_LT(panel->height(), blockedHeight);
   EXPECT_TRUE(tray.showsWhole());

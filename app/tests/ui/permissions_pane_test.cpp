@@ -1,5 +1,5 @@
-// The Permissions pane on Qt: its cards and the copy-asking block follow the
-// permission controller's checks, and a card's button asks.
+// The Permissions pane on Qt: its cards follow the permission controller's
+// checks, and a blocked card's button checks again.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,8 +13,6 @@
 #include "fakes/FakeDesktop.hpp"
 #include "fakes/FakePermissionProbe.hpp"
 #include "fakes/ManualClock.hpp"
-#include "ui/DetailRow.hpp"
-#include "ui/PathLabel.hpp"
 #include "ui/StatusLabel.hpp"
 #include "ui/settings/PermissionsPane.hpp"
 
@@ -23,51 +21,39 @@ namespace {
 
 using ::testing::ElementsAre;
 
-TEST(PermissionsPaneView, ABlockedCopyShowsItsCardsAndWhoIsAskingUntilGranted) {
+TEST(PermissionsPaneView, ABlockedCardSaysWhyAndChecksAgainOnClick) {
   testing::FakePermissionProbe probe;
   testing::FakeDesktop desktop;
   testing::ManualClock clock;
   testing::FakeBundle bundle;
-  const std::string running = bundle.path();
-  const std::string other = "/home/ada/tavelin/bin/tavelin";
-  desktop.install(bundle.identifier, other);
-  desktop.install(bundle.identifier, running);
+  probe.grantAll();
+  probe.windows = {false, "No window manager is running: nothing announces _NET_SUPPORTING_WM_CHECK."};
   const auto controller = PermissionController::start({probe, desktop, bundle, clock});
-  PermissionsPane pane({*controller, bundle});
+  PermissionsPane pane({*controller});
   pane.resize(600, 460);
   pane.show();
 
+  // Title, status, what was found, and whether "Check again" is there.
+  using Card = std::tuple<std::string, std::string, std::string, bool>;
   const auto cards = [&pane] {
-    std::vector<std::tuple<std::string, std::string, std::string>> seen;
+    std::vector<Card> seen;
     for (const auto& card : pane.cards()) {
       seen.emplace_back(card.title->text().toStdString(), card.status->text().toStdString(),
-                        card.button->text().toStdString());
+                        card.detail->text().toStdString(), card.button->isVisibleTo(&pane));
     }
     return seen;
   };
-  using Card = std::tuple<std::string, std::string, std::string>;
-  EXPECT_THAT(cards(), ElementsAre(Card{"Window control", "blocked", "Grant"},
-                                   Card{"Global keys", "blocked", "Grant"},
-                                   Card{"File access", "off", "Grant"}));
+  EXPECT_THAT(cards(), ElementsAre(Card{"Global keys", "granted", probe.keys.detail, false},
+                                   Card{"Window control", "blocked", probe.windows.detail, true}));
+  EXPECT_EQ(pane.cards()[1].button->text(), "Check again");
   EXPECT_EQ(pane.cards()[0].explanation->text(),
-            "Move and resize other applications' windows, and register hotkeys that fire while another app is in "
-            "front.");
-  ASSERT_TRUE(pane.copyAsking().isVisibleTo(&pane));
-  EXPECT_EQ(pane.running().shownPath().toStdString(), running);
-  EXPECT_TRUE(pane.alsoInstalledRow().isVisibleTo(&pane));
-  EXPECT_EQ(pane.alsoInstalled().shownPath().toStdString(), other);
+            "Receive the activation chord and global keys while another application has the keyboard.");
 
-  // Grant asks the system.
-  QTest::mouseClick(pane.cards()[0].button, Qt::LeftButton);
-  EXPECT_THAT(probe.trustPrompts, ::testing::Contains(true));
-
-  // Granted in the system's settings: the next check shows it.
-  probe.trusted = probe.keyMonitorInstalls = probe.hotKeyRegisters = true;
-  clock.advance(3);
-  EXPECT_THAT(cards(), ElementsAre(Card{"Window control", "granted", "Open"},
-                                   Card{"Global keys", "granted", "Open"},
-                                   Card{"File access", "off", "Grant"}));
-  EXPECT_FALSE(pane.copyAsking().isVisibleTo(&pane));
+  // The window manager is back; the click finds it before any poll.
+  probe.grantAll();
+  QTest::mouseClick(pane.cards()[1].button, Qt::LeftButton);
+  EXPECT_THAT(cards(), ElementsAre(Card{"Global keys", "granted", probe.keys.detail, false},
+                                   Card{"Window control", "granted", probe.windows.detail, false}));
 }
 
 }  // namespace

@@ -30,9 +30,12 @@
 #include "fakes/FakeKeyMonitors.hpp"
 #include "fakes/RecordedRuns.hpp"
 #include "fakes/TempCore.hpp"
+
+#include <map>
 #include "platform/OperatingSystem.hpp"
 #include "controllers/LoginItem.hpp"
 #include "controllers/MenuBarPanelModel.hpp"
+#include "controllers/FirstRunDefaults.hpp"
 #include "controllers/PermissionController.hpp"
 #include "platform/linux/qt/QtKeyMonitors.hpp"
 #include "platform/linux/qt/QtPasteboard.hpp"
@@ -319,7 +322,7 @@ TEST_F(Shots, TrayPanel) {
   for (const bool granted : {true, false}) {
     testing::TempCore temp;
     testing::FakePermissionProbe probe;
-    if (granted) probe.grantAll("/Library/Application Support/com.apple.TCC/TCC.db");
+    if (granted) probe.grantAll();
     testing::FakeDesktop workspace;
     testing::FakeBundle bundle;
     testing::FakeLoginService loginService;
@@ -503,7 +506,7 @@ TEST_F(Shots, SettingsWindow) {
                                      .bundle = bundle, .dialogs = temp.dialogs, .main = temp.clock,
                                      .run = runs.runner()},
                            .icon = DesktopIcons::iconAt},
-                       .permissions = PermissionsPane::Environment{*permissions, bundle}});
+                       .permissions = PermissionsPane::Environment{*permissions}});
   QtSettingsWindowFactory factory(panes);
   auto window = factory.build({"Tavelin Settings", {600, 500}, {520, 420}}, {});
   auto& view = dynamic_cast<SettingsWindowView&>(*window);
@@ -573,20 +576,16 @@ TEST_F(Shots, TerminalPane) {
   shootAll("sending");
 }
 
-// The Permissions pane with everything granted, then blocked with a second
-// copy installed.
+// The Permissions pane with everything granted, then with both capabilities
+// blocked.
 TEST_F(Shots, PermissionsPane) {
   testing::FakePermissionProbe probe;
   testing::FakeDesktop workspace;
   testing::ManualClock clock;
   testing::FakeBundle bundle;
-  bundle.location = "/home/ada/.local/opt/tavelin/bin/tavelin";
-  workspace.install(bundle.identifier, "/usr/local/bin/tavelin");
-  workspace.install(bundle.identifier, bundle.location);
-  probe.trusted = probe.keyMonitorInstalls = probe.hotKeyRegisters = true;
-  probe.readableFiles.insert("/Library/Application Support/com.apple.TCC/TCC.db");
+  probe.grantAll();
   const auto controller = PermissionController::start({probe, workspace, bundle, clock});
-  PermissionsPane pane({*controller, bundle});
+  PermissionsPane pane({*controller});
   pane.resize(600, 460);
   pane.show();
   const auto shootAll = [&](const std::string& name) {
@@ -596,10 +595,51 @@ TEST_F(Shots, PermissionsPane) {
     }
   };
   shootAll("granted");
-  probe.trusted = probe.keyMonitorInstalls = probe.hotKeyRegisters = false;
-  probe.readableFiles.clear();
+  probe.keys = {false, "The X server refused a test chord (Ctrl+Alt+Shift+Super+Escape): another program holds it."};
+  probe.windows = {false, "No window manager is running: nothing announces _NET_SUPPORTING_WM_CHECK."};
   clock.advance(3);
   shootAll("blocked");
+}
+
+// The Sequences pane after a first start on a desktop that fills every role
+// but notes, its applications shown by their entries' names.
+TEST_F(Shots, FirstRunSequencesPane) {
+  struct Roles final : ApplicationRoles {
+    std::optional<std::string> entryIdFilling(const std::string& bundleId) const override {
+      const std::map<std::string, std::string> filled{
+          {"com.apple.Safari", "firefox-esr"}, {"com.apple.finder", "org.gnome.Nautilus"},
+          {"com.apple.mail", "thunderbird"},   {"com.apple.TextEdit", "org.gnome.TextEditor"},
+          {"com.apple.calculator", "org.gnome.Calculator"}};
+      const auto found = filled.find(bundleId);
+      return found == filled.end() ? std::nullopt : std::optional(found->second);
+    }
+  } roles;
+  const std::map<std::string, std::string> names{{"firefox-esr", "Firefox ESR"},
+                                                 {"org.gnome.Nautilus", "Files"},
+                                                 {"thunderbird", "Thunderbird Mail"},
+                                                 {"org.gnome.TextEditor", "Text Editor"},
+                                                 {"org.gnome.Calculator", "Calculator"}};
+  tavelin::testing::TempDir home;
+  testing::ManualClock clock;
+  testing::FakeFolderWatch folders;
+  testing::FakeDialogs dialogs;
+  PosixFiles files;
+  const auto core = Core::start({.main = clock, .folders = folders, .dialogs = dialogs, .files = files,
+                                 .path = (home / "config.json").string(),
+                                 .defaults = [&roles] { return firstRunDefaults(roles); }})
+                        .value();
+  const ActionDraft::DisplayName shown = [&names](const std::string& identifier) {
+    const auto found = names.find(identifier);
+    return found == names.end() ? identifier : found->second;
+  };
+  SequencesPane sequences(SequencesPaneModel::make({*core, clock, dialogs, shown}), dialogs, {});
+  sequences.resize(600, 500);
+  sequences.show();
+  for (const bool dark : {true, false}) {
+    setAppearance(dark ? Appearance::Dark : Appearance::Light);
+    shoot(sequences, *folder / (std::string("pane-sequences-first-run") + (dark ? "-dark" : "-light") + ".png"),
+          desktop(dark));
+  }
 }
 
 // The General, Sequences and Global keys panes, empty and filled, their

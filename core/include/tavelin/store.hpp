@@ -48,6 +48,11 @@ std::vector<FileProblem> file_problems(std::string_view json, const ChordSpellin
 class Store {
  public:
   static std::expected<Store, CoreError> open(const std::filesystem::path& path, const ChordSpelling& spelling = {});
+  // The same, writing what `defaults` makes rather than default_settings()
+  // when there is no file yet: a front end may fit its first defaults to its
+  // system. Asked only then.
+  static std::expected<Store, CoreError> open(const std::filesystem::path& path, const ChordSpelling& spelling,
+                                              const std::function<Settings()>& defaults);
 
   Store(Store&&) noexcept = default;
   Store& operator=(Store&&) noexcept = default;

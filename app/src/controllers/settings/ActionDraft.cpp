@@ -77,10 +77,10 @@ std::optional<std::string> ActionDraft::suggestedDescription(const DisplayName& 
     case ActionKind::app: {
       if (appToggles) return "Toggle recent apps";
       const auto identifier = trimmedText(appIdentifier);
-      // A bundle id says nothing a person would call the application.
-      if (!identifier || identifier->find('/') == std::string::npos) return std::nullopt;
+      if (!identifier) return std::nullopt;
       std::string name = displayName(*identifier);
-      if (name.empty()) return std::nullopt;
+      // A bare id says nothing a person would call the application.
+      if (name.empty() || name == *identifier) return std::nullopt;
       return name;
     }
     case ActionKind::window: return window_action_title(windowAction);

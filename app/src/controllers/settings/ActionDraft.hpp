@@ -14,8 +14,8 @@ namespace tavelin::app {
 // switching the kind in an editor loses nothing typed for another kind. Only
 // the current kind's fields count.
 struct ActionDraft {
-  // How a file is named to a person.
-  using DisplayName = std::function<std::string(const std::string& path)>;
+  // How an application, given by path or by id, is named to a person.
+  using DisplayName = std::function<std::string(const std::string& identifier)>;
 
   ActionKind kind = ActionKind::app;
   bool appToggles = false;  // toggle to the previous application rather than open appIdentifier
@@ -34,7 +34,8 @@ struct ActionDraft {
   std::optional<KeyAction> action() const;
 
   // A description to fill in when the user has typed none: the display name
-  // of an application given by path, the title of a window move, "Toggle
+  // of an application given by path, or by an id whose installed entry has a
+  // name of its own, the title of a window move, "Toggle
   // recent apps"; otherwise none.
   std::optional<std::string> suggestedDescription(const DisplayName& displayName) const;
   std::optional<std::string> suggestedDescription() const;

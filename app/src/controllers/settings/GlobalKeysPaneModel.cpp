@@ -8,6 +8,7 @@
 #include <tavelin/lib.hpp>
 
 #include "controllers/HotkeyController.hpp"
+#include "controllers/settings/ApplicationNames.hpp"
 #include "controllers/settings/BindingListKeys.hpp"
 #include "controllers/settings/PaneChange.hpp"
 #include "runtime/Core.hpp"
@@ -35,7 +36,7 @@ void GlobalKeysPaneModel::refresh() {
     next.rows.push_back({.id = key.id,
                          .chord = chordText(key.key_code, key.modifiers),
                          .description = key.description,
-                         .summary = action_summary(key.action),
+                         .summary = shownSummary(key.action, d_.displayName),
                          .selected = selection_ == key.id,
                          .hovered = hovered_ == key.id});
   }

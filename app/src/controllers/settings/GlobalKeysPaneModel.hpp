@@ -29,7 +29,7 @@ class HotkeyController;
 class GlobalKeysPaneModel : public std::enable_shared_from_this<GlobalKeysPaneModel> {
  public:
   static constexpr std::string_view kLead =
-      "A global key fires from anywhere, with no window in between. It needs Global keys and Window control";
+      "A global key fires from anywhere, with no window in between. It needs Global keys on the Permission tab";
   static constexpr std::string_view kEmpty =
       "Nothing bound yet. A global key takes a chord away from every other app, so there are none by default.";
   static constexpr std::string_view kBound = " bound";
@@ -46,8 +46,9 @@ class GlobalKeysPaneModel : public std::enable_shared_from_this<GlobalKeysPaneMo
     KeyMonitors& keyMonitors;
     MainQueue& main;
     Dialogs& dialogs;
-    // How an application given by path is named; the file manager's name
-    // when not given.
+    // How an application given by path or id is named, in the rows and the
+    // editor; when not given, rows show the identifier and the editor the
+    // file's name.
     ActionDraft::DisplayName displayName;
   };
 

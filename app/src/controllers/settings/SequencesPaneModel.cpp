@@ -7,6 +7,7 @@
 #include <tavelin/lib.hpp>
 #include <tavelin/text.hpp>
 
+#include "controllers/settings/ApplicationNames.hpp"
 #include "controllers/settings/BindingListKeys.hpp"
 #include "controllers/settings/PaneChange.hpp"
 #include "runtime/Core.hpp"
@@ -42,7 +43,7 @@ void SequencesPaneModel::refresh() {
     next.rows.push_back({.id = sequence.id,
                          .keys = spacedKeys(sequence.keys),
                          .description = sequence.description,
-                         .summary = action_summary(sequence.action),
+                         .summary = shownSummary(sequence.action, d_.displayName),
                          .selected = selection_ == sequence.id,
                          .hovered = hovered_ == sequence.id});
   }

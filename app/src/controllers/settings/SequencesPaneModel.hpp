@@ -41,8 +41,9 @@ class SequencesPaneModel : public std::enable_shared_from_this<SequencesPaneMode
     Core& core;
     MainQueue& main;
     Dialogs& dialogs;
-    // How an application given by path is named; the file manager's name
-    // when not given.
+    // How an application given by path or id is named, in the rows and the
+    // editor; when not given, rows show the identifier and the editor the
+    // file's name.
     ActionDraft::DisplayName displayName;
   };
 

@@ -6,12 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/DetailRow.hpp"
-#include "ui/Eyebrow.hpp"
 #include "ui/House.hpp"
 #include "ui/HouseButtonStyles.hpp"
 #include "ui/HouseInk.hpp"
-#include "ui/PathLabel.hpp"
 #include "ui/QtText.hpp"
 #include "ui/StatusLabel.hpp"
 
@@ -43,7 +40,7 @@ class CardFrame final : public QWidget {
 
 PermissionsPane::PermissionsPane(Environment environment, QWidget* parent)
     : SettingsPane(qtText(PermissionsPaneModel::kLead), Column{.scrolls = true, .spacing = 0}, parent),
-      model_(environment.permissions, environment.bundle) {
+      model_(environment.permissions) {
   auto* cardStack = new QVBoxLayout;
   cardStack->setSpacing(10);
   for (std::size_t i = 0; i < cards_.size(); ++i) {
@@ -68,32 +65,21 @@ PermissionsPane::PermissionsPane(Environment environment, QWidget* parent)
     text->addLayout(titleLine);
     card.explanation = dimText(PermissionsPaneModel::explanation(permission));
     text->addWidget(card.explanation);
+    // What the check found, set apart from what the capability is for.
+    card.detail = dimText("");
+    card.detail->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    text->addSpacing(2);
+    text->addWidget(card.detail);
     row->addLayout(text, 1);
-    card.button = new QPushButton;
+    card.button = new QPushButton(qtText(PermissionsPaneModel::kCheckAgain));
     HouseSecondaryButtonStyle::apply(*card.button);
+    // Two buttons read alike; the description says which capability each checks.
+    card.button->setAccessibleDescription(qtText(PermissionsPaneModel::title(permission)));
     row->addWidget(card.button, 0, Qt::AlignTop);
     QObject::connect(card.button, &QPushButton::clicked, this, [this, permission] { model_.press(permission); });
     cardStack->addWidget(frame);
   }
   column().addLayout(cardStack);
-
-  auto* note = dimText(PermissionsPaneModel::kNote);
-  column().addSpacing(4);
-  column().addWidget(note);
-
-  copyAsking_ = new QWidget;
-  auto* asking = new QVBoxLayout(copyAsking_);
-  asking->setContentsMargins(0, 8, 0, 0);
-  asking->setSpacing(8);
-  asking->addWidget(new Eyebrow(qtText(PermissionsPaneModel::kCopyAsking)));
-  running_ = new PathLabel;
-  asking->addWidget(new DetailRow(qtText(PermissionsPaneModel::kRunning), running_));
-  alsoInstalled_ = new PathLabel;
-  alsoInstalledRow_ = new DetailRow(qtText(PermissionsPaneModel::kAlsoInstalled), alsoInstalled_);
-  asking->addWidget(alsoInstalledRow_);
-  twoCopies_ = dimText(PermissionsPaneModel::kTwoCopies);
-  asking->addWidget(twoCopies_);
-  column().addWidget(copyAsking_);
 
   stateObserver_ = model_.state().subscribe([this](const PermissionsPaneModel::State& state) { present(state); });
 }
@@ -107,21 +93,11 @@ void PermissionsPane::showEvent(QShowEvent* event) {
 
 void PermissionsPane::present(const PermissionsPaneModel::State& state) {
   for (std::size_t i = 0; i < cards_.size(); ++i) {
-    cards_[i].status->setStatus(state.cards[i].status);
-    cards_[i].button->setText(qtText(state.cards[i].button));
-    // Three buttons read alike; the description says which permission each is for.
-    cards_[i].button->setAccessibleDescription(qtText(state.cards[i].title));
-  }
-  copyAsking_->setVisible(state.copyAsking.has_value());
-  if (!state.copyAsking) return;
-  const QString running = QString::fromStdString(state.copyAsking->running);
-  running_->setPath(running, running);
-  const bool other = state.copyAsking->alsoInstalled.has_value();
-  alsoInstalledRow_->setVisible(other);
-  twoCopies_->setVisible(other);
-  if (other) {
-    const QString path = QString::fromStdString(*state.copyAsking->alsoInstalled);
-    alsoInstalled_->setPath(path, path);
+    const PermissionsPaneModel::Card& card = state.cards[i];
+    cards_[i].status->setStatus(card.status);
+    cards_[i].detail->setText(QString::fromStdString(card.detail));
+    cards_[i].detail->setVisible(!card.detail.empty());
+    cards_[i].button->setVisible(card.checkAgain);
   }
 }
 

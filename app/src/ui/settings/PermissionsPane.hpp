@@ -12,21 +12,17 @@ class QPushButton;
 
 namespace tavelin::app {
 
-class Bundle;
-class DetailRow;
-class PathLabel;
 class PermissionController;
 class StatusLabel;
 
-// The settings window's Permissions pane: a card per permission with its
-// status and a button that asks for it or opens its page, and, while keys
-// cannot reach the application, which copy of it is asking. It follows each
-// re-check of the permissions by itself.
+// The settings window's Permissions pane: a card for each thing Tavelin needs
+// this desktop to let it do, with its status, what it is for, what the last
+// check found, and, while it is blocked, a button that checks again at once.
+// It follows each re-check by itself.
 class PermissionsPane final : public SettingsPane {
  public:
   struct Environment {
     PermissionController& permissions;
-    const Bundle& bundle;
   };
 
   explicit PermissionsPane(Environment environment, QWidget* parent = nullptr);
@@ -36,13 +32,10 @@ class PermissionsPane final : public SettingsPane {
     QLabel* title;
     StatusLabel* status;
     QLabel* explanation;
+    QLabel* detail;
     QPushButton* button;
   };
-  const std::array<Card, 3>& cards() const { return cards_; }
-  QWidget& copyAsking() const { return *copyAsking_; }
-  PathLabel& running() const { return *running_; }
-  DetailRow& alsoInstalledRow() const { return *alsoInstalledRow_; }
-  PathLabel& alsoInstalled() const { return *alsoInstalled_; }
+  const std::array<Card, allPermissions.size()>& cards() const { return cards_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -51,12 +44,7 @@ class PermissionsPane final : public SettingsPane {
   void present(const PermissionsPaneModel::State& state);
 
   PermissionsPaneModel model_;
-  std::array<Card, 3> cards_{};
-  QWidget* copyAsking_;
-  PathLabel* running_;
-  DetailRow* alsoInstalledRow_;
-  PathLabel* alsoInstalled_;
-  QLabel* twoCopies_;
+  std::array<Card, allPermissions.size()> cards_{};
   Subscription stateObserver_;
 };
 

@@ -91,6 +91,40 @@ std::optional<xcb_window_t> EwmhConnection::activeWindow() {
   return window;
 }
 
+std::optional<std::string> EwmhConnection::windowManagerName() {
+  if (!connected()) return std::nullopt;
+  const auto check = [this](xcb_window_t on) -> xcb_window_t {
+    xcb_window_t named = XCB_NONE;
+    ErrorSlot error;
+    if (xcb_ewmh_get_supporting_wm_check_reply(&ewmh_, xcb_ewmh_get_supporting_wm_check(&ewmh_, on), &named, &error) ==
+        0) {
+      return XCB_NONE;
+    }
+    return named;
+  };
+  const xcb_window_t window = check(root_);
+  if (window == XCB_NONE || check(window) != window) return std::nullopt;
+  xcb_ewmh_get_utf8_strings_reply_t name;
+  ErrorSlot error;
+  if (xcb_ewmh_get_wm_name_reply(&ewmh_, xcb_ewmh_get_wm_name(&ewmh_, window), &name, &error) == 0) return "";
+  std::string text(name.strings, name.strings_len);
+  xcb_ewmh_get_utf8_strings_reply_wipe(&name);
+  while (!text.empty() && text.back() == '\0') text.pop_back();
+  return text;
+}
+
+std::vector<xcb_atom_t> EwmhConnection::supported() {
+  if (!connected()) return {};
+  xcb_ewmh_get_atoms_reply_t atoms;
+  ErrorSlot error;
+  if (xcb_ewmh_get_supported_reply(&ewmh_, xcb_ewmh_get_supported(&ewmh_, screenNumber_), &atoms, &error) == 0) {
+    return {};
+  }
+  std::vector<xcb_atom_t> list(atoms.atoms, atoms.atoms + atoms.atoms_len);
+  xcb_ewmh_get_atoms_reply_wipe(&atoms);
+  return list;
+}
+
 std::vector<std::optional<int>> EwmhConnection::pids(const std::vector<xcb_window_t>& windows) {
   std::vector<std::optional<int>> result(windows.size());
   if (!connected()) return result;

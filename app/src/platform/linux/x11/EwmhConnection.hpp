@@ -35,6 +35,14 @@ class EwmhConnection {
   std::vector<xcb_window_t> stacking();
   std::optional<xcb_window_t> activeWindow();
 
+  // The running window manager's _NET_WM_NAME (empty when it gives none), or
+  // none when no EWMH window manager runs: the window _NET_SUPPORTING_WM_CHECK
+  // names on the root must name itself too, since a manager that died leaves
+  // the root's property behind.
+  std::optional<std::string> windowManagerName();
+  // _NET_SUPPORTED: the hints the window manager says it carries out.
+  std::vector<xcb_atom_t> supported();
+
   // _NET_WM_PID of each window, asked for all at once.
   std::vector<std::optional<int>> pids(const std::vector<xcb_window_t>& windows);
 

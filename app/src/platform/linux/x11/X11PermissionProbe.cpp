@@ -1,46 +1,63 @@
 #include "platform/linux/x11/X11PermissionProbe.hpp"
 
-#include <unistd.h>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/linux/x11/EwmhConnection.hpp"
 
 namespace tavelin::app {
 namespace {
 
-// The signature's four characters packed as the hot-key facility packs them.
-std::uint32_t packed(const std::string& signature) {
-  std::uint32_t code = 0;
-  for (std::size_t i = 0; i < 4; ++i) {
-    const auto c = i < signature.size() ? static_cast<unsigned char>(signature[i]) : 0u;
-    code = (code << 8) | c;
-  }
-  return code;
-}
+// Escape with Ctrl, Alt, Shift and Super: a chord nobody uses, so a refusal
+// means the server withholds grabs rather than that someone else holds it.
+constexpr std::uint32_t kProbeKeyCode = 53;
+constexpr std::uint32_t kProbeModifiers = 6912;
+constexpr std::uint32_t kProbeSignature = 0x54565052;  // "TVPR"
+constexpr std::uint32_t kProbeId = 999;
+
+constexpr const char* kNoServer = "No connection to an X server.";
 
 }  // namespace
 
-X11PermissionProbe::X11PermissionProbe(xcb_connection_t* connection, HotkeyService& hotkeys)
-    : connection_(connection), hotkeys_(hotkeys) {}
+X11PermissionProbe::X11PermissionProbe(xcb_connection_t* connection, HotkeyService& hotkeys, Session session)
+    : connection_(connection),
+      hotkeys_(hotkeys),
+      session_(session),
+      ewmh_(std::make_unique<EwmhConnection>(connection, session.screenNumber)) {}
+
+X11PermissionProbe::~X11PermissionProbe() = default;
 
 bool X11PermissionProbe::connected() const {
   return connection_ != nullptr && xcb_connection_has_error(connection_) == 0;
 }
 
-// There is no system prompt to show.
-bool X11PermissionProbe::isAccessibilityTrusted(bool) { return connected(); }
-
-// Any client may watch the keyboard; nothing needs installing.
-bool X11PermissionProbe::installsGlobalKeyMonitor() { return connected(); }
-
-bool X11PermissionProbe::registersHotKey(const ProbeHotKey& hotKey) {
-  if (!connected()) return false;
-  const HotkeyRegisterResult result =
-      hotkeys_.registerHotkey(hotKey.keyCode, hotKey.modifiers, packed(hotKey.signature), hotKey.id);
+CapabilityCheck X11PermissionProbe::globalKeys() {
+  if (!connected()) return {false, kNoServer};
+  if (session_.wayland) {
+    return {false,
+            "This is a Wayland session without a compositor Tavelin supports: its key grabs see only X11 windows."};
+  }
+  const HotkeyRegisterResult result = hotkeys_.registerHotkey(kProbeKeyCode, kProbeModifiers, kProbeSignature, kProbeId);
   if (result.registration) hotkeys_.unregisterHotkey(result.registration);
-  return result.status == kHotkeyNoErr;
+  if (result.status == kHotkeyNoErr) return {true, "The X server gives Tavelin the chords it asks for."};
+  return {false, "The X server refused a test chord (Ctrl+Alt+Shift+Super+Escape): another program holds it."};
 }
 
-// Nothing lists applications for input on X11.
-void X11PermissionProbe::attemptKeyEventTap() {}
-
-bool X11PermissionProbe::isReadableFile(const std::string& path) { return ::access(path.c_str(), R_OK) == 0; }
+CapabilityCheck X11PermissionProbe::windowControl() {
+  if (!connected() || !ewmh_->connected()) return {false, kNoServer};
+  const auto manager = ewmh_->windowManagerName();
+  if (!manager) return {false, "No window manager is running: nothing announces _NET_SUPPORTING_WM_CHECK."};
+  const std::string who = manager->empty() ? "The window manager" : *manager;
+  const std::vector<xcb_atom_t> supported = ewmh_->supported();
+  const xcb_ewmh_connection_t& atoms = ewmh_->atoms();
+  std::string missing;
+  for (const auto& [atom, name] : {std::pair{atoms._NET_ACTIVE_WINDOW, "_NET_ACTIVE_WINDOW"},
+                                   std::pair{atoms._NET_MOVERESIZE_WINDOW, "_NET_MOVERESIZE_WINDOW"}}) {
+    if (std::ranges::find(supported, atom) == supported.end()) missing += (missing.empty() ? "" : " and ") + std::string(name);
+  }
+  if (!missing.empty()) return {false, who + " does not announce " + missing + " in _NET_SUPPORTED."};
+  return {true, who + " carries out window moves and activation."};
+}
 
 }  // namespace tavelin::app
