@@ -15,6 +15,7 @@
 
 #include <tavelin/lib.hpp>
 
+#include "bench/paints.hpp"
 #include "fakes/FakeDialogs.hpp"
 #include "fakes/FakeFolderWatch.hpp"
 #include "fakes/ManualClock.hpp"
@@ -29,33 +30,15 @@
 
 using namespace tavelin;
 using namespace tavelin::app;
+using tavelin::bench::Paints;
+using tavelin::bench::median;
+using tavelin::bench::paintedAfter;
 
 namespace {
-
-// Counts the list's paints, so a measurement ends when the rows are drawn.
-class Paints final : public QObject {
- public:
-  int count = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++count;
-    return false;
-  }
-};
 
 // Three letters each, so none is a prefix of another.
 std::string keysFor(int i) {
   return {static_cast<char>('a' + i / 676 % 26), static_cast<char>('a' + i / 26 % 26), static_cast<char>('a' + i % 26)};
-}
-
-void paintedAfter(Paints& paints, int before) {
-  while (paints.count <= before) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 }  // namespace
