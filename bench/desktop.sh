@@ -150,6 +150,25 @@ for _ in $(seq "$rounds"); do
   done
 done
 
+# Shown again soon after a hide: the pause runs from the window seen gone to
+# the next chord.
+declare -A after_hide
+for pause in 50 150 400 1000; do
+  times=()
+  for _ in $(seq "$rounds"); do
+    focus_term
+    "$probe" keys 0 alt+space
+    wait_for "the typing window" 5 tavelin_up
+    "$probe" keys 0 Escape
+    wait_for "the typing window to go" 5 tavelin_down
+    sleep "$(awk -v ms="$pause" 'BEGIN {printf "%.3f", ms / 1000}')"
+    times+=("$("$probe" shown alt+space)")
+    wait_for "the typing window" 5 tavelin_up
+    escape_tavelin
+  done
+  after_hide[$pause]=$(median "${times[@]}")
+done
+
 declare -A typed_ahead
 for delay in 0 5 20; do
   hits=0
@@ -274,6 +293,7 @@ echo "chord → visible (a window is mapped and the middle of the screen changes
 row "  Tavelin" "$(ms "$tavelin_show")"
 row "  sxhkd + rofi -dmenu, 17 lines" "$(ms "$dmenu_show") ($(ratio "$dmenu_show" "$tavelin_show") Tavelin)"
 row "  sxhkd + rofi -show run" "$(ms "$run_show") ($(ratio "$run_show" "$tavelin_show") Tavelin)"
+row "  Tavelin, by pause after a hide" "50 ms $(ms "${after_hide[50]}") · 150 ms $(ms "${after_hide[150]}") · 400 ms $(ms "${after_hide[400]}") · 1000 ms $(ms "${after_hide[1000]}")"
 echo "chord and \"zq\" typed at once (rofi: and Return), rounds fired by time between keys"
 row "  Tavelin" "0 ms ${typed_ahead[0]} · 5 ms ${typed_ahead[5]} · 20 ms ${typed_ahead[20]}"
 row "  sxhkd + rofi -dmenu" "0 ms ${dmenu_ahead[0]} · 5 ms ${dmenu_ahead[5]} · 20 ms ${dmenu_ahead[20]}"

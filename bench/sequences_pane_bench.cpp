@@ -15,6 +15,7 @@
 #include <tavelin/lib.hpp>
 
 #include "controllers/settings/SequencesPaneModel.hpp"
+#include "bench/paints.hpp"
 #include "fakes/FakeDialogs.hpp"
 #include "fakes/FakeFolderWatch.hpp"
 #include "fakes/ManualClock.hpp"
@@ -28,35 +29,17 @@
 
 using namespace tavelin;
 using namespace tavelin::app;
+using tavelin::bench::Paints;
+using tavelin::bench::median;
+using tavelin::bench::paintedAfter;
 
 namespace {
-
-// Counts the list's paints, so a measurement ends when the rows are drawn.
-class Paints final : public QObject {
- public:
-  int count = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++count;
-    return false;
-  }
-};
 
 // Keys of four letters: none begins another.
 std::string keysFor(int n) {
   std::string keys(4, 'a');
   for (int i = 3; i >= 0; --i, n /= 26) keys[static_cast<std::size_t>(i)] = static_cast<char>('a' + n % 26);
   return keys;
-}
-
-void paintedAfter(Paints& paints, int before) {
-  while (paints.count <= before) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <cstdint>
+#include <cstring>
+
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -48,8 +51,19 @@ std::optional<char32_t> decode(std::string_view s, std::size_t& pos) noexcept {
 }
 
 bool is_valid_utf8(std::string_view s) noexcept {
+  // A configuration file is mostly ASCII: eight bytes at a time pass with one
+  // test, and only a word holding a byte above 0x7F is decoded.
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
   std::size_t pos = 0;
   while (pos < s.size()) {
+    if (s.size() - pos >= sizeof(std::uint64_t)) {
+      std::uint64_t word;
+      std::memcpy(&word, s.data() + pos, sizeof word);
+      if ((word & kHighBits) == 0) {
+        pos += sizeof word;
+        continue;
+      }
+    }
     if (!decode(s, pos)) return false;
   }
   return true;

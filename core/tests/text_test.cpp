@@ -30,6 +30,16 @@ TEST(Text, RefusesMalformedUtf8) {
   for (const char* bad : {"\xff", "\xc3", "\xc0\xaf", "\xed\xa0\x80", "\xf4\x90\x80\x80"}) {
     EXPECT_FALSE(text::is_valid_utf8(bad)) << bad;
   }
+  // Long ASCII runs are passed over in words: a fault or a character at any
+  // place among them, a character cut at the very end, is still seen.
+  for (std::size_t at = 0; at < 20; ++at) {
+    const std::string ascii(20, 'a');
+    for (const std::string inner : {"\xff", "\xc3", "\xed\xa0\x80", "\xe2\x82"}) {
+      EXPECT_FALSE(text::is_valid_utf8(ascii.substr(0, at) + inner + ascii.substr(at))) << at;
+    }
+    EXPECT_TRUE(text::is_valid_utf8(ascii.substr(0, at) + "\xe2\x82\xac" + ascii.substr(at))) << at;
+    EXPECT_FALSE(text::is_valid_utf8(ascii.substr(0, at) + "\xe2\x82")) << at;
+  }
 }
 
 TEST(Text, LowercasesWithTheDefaultMapping) {

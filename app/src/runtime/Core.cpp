@@ -126,7 +126,10 @@ std::expected<std::shared_ptr<Core>, CoreError> Core::start(CoreEnvironment envi
 }
 
 void Core::adopt(Settings settings) {
-  if (settings.sequences != settings_.value().sequences) resolver_.set_sequences(settings.sequences);
+  if (settings.sequences != settings_.value().sequences) {
+    resolver_.set_sequences(settings.sequences);
+    ++sequencesRevision_;
+  }
   settings_.set(std::move(settings));
 }
 

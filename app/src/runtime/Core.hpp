@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <chrono>
 #include <expected>
 #include <functional>
@@ -54,6 +55,9 @@ class Core : public std::enable_shared_from_this<Core> {
   Resolver& resolver() { return resolver_; }
   const Settings& settings() const { return settings_.value(); }
   Published<Settings>& published() { return settings_; }
+  // Counts the changes of the sequences, so an observer can tell them from
+  // other changes without a copy of the list to compare with.
+  std::uint64_t sequencesRevision() const { return sequencesRevision_; }
   const std::optional<std::string>& recoveredFrom() const { return recoveredFrom_; }
   const ConfigWatcher* watcher() const { return watcher_.get(); }
   // The watch on the folder of the file a linked configuration points to,
@@ -73,6 +77,7 @@ class Core : public std::enable_shared_from_this<Core> {
   std::optional<Store> store_;
   Resolver resolver_;
   Published<Settings> settings_;
+  std::uint64_t sequencesRevision_ = 0;
   std::optional<std::string> recoveredFrom_;
   std::unique_ptr<ConfigWatcher> watcher_;
   std::unique_ptr<ConfigWatcher> linkTargetWatcher_;

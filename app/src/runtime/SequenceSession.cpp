@@ -25,15 +25,15 @@ std::shared_ptr<SequenceSession> SequenceSession::make(Core& core, MainQueue& ma
   // The current settings arrive at once, so the session starts from the
   // resolver's list.
   session->settingsObserver_ = core.published().subscribe<SequenceSession>(
-      session, [](SequenceSession& self, const Settings& settings) { self.sequencesPublished(settings.sequences); });
+      session, [](SequenceSession& self, const Settings&) { self.sequencesPublished(); });
   return session;
 }
 
-void SequenceSession::sequencesPublished(const std::vector<KeySequence>& sequences) {
+void SequenceSession::sequencesPublished() {
   // Other changes (a layout, a window size) leave the list and what is on
   // screen alone.
-  if (observedSequences_ == sequences) return;
-  observedSequences_ = sequences;
+  if (observedRevision_ == core_.sequencesRevision()) return;
+  observedRevision_ = core_.sequencesRevision();
   refresh();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -63,7 +64,7 @@ class SequenceSession : public std::enable_shared_from_this<SequenceSession> {
   void refreshWith(std::optional<std::string> message);
   void fire(const KeySequence& sequence);
   void scheduleReset(double seconds);
-  void sequencesPublished(const std::vector<KeySequence>& sequences);
+  void sequencesPublished();
 
   Core& core_;
   MainQueue& main_;
@@ -72,7 +73,7 @@ class SequenceSession : public std::enable_shared_from_this<SequenceSession> {
   Published<State> state_;
   std::unique_ptr<DelayedCall> clearWork_;
   Subscription settingsObserver_;
-  std::optional<std::vector<KeySequence>> observedSequences_;
+  std::optional<std::uint64_t> observedRevision_;  // of the core's sequences
   RunningApplicationRef previousApp_;
 };
 

@@ -61,9 +61,18 @@ CandidateList::CandidateList(QWidget* parent) : QWidget(parent) {
   HouseAccessibility::setRole(*this, QAccessible::List);
 }
 
+void CandidateList::setState(const std::vector<KeySequence>& candidates, std::string_view typed, ViewType viewType,
+                             QString emptyText) {
+  rows_.show(candidates, typed);
+  changed(viewType, std::move(emptyText));
+}
+
 void CandidateList::setState(std::vector<CandidateRow> rows, ViewType viewType, QString emptyText) {
-  if (rows == rows_ && viewType == viewType_ && emptyText == emptyText_) return;
-  rows_ = std::move(rows);
+  rows_.show(std::move(rows));
+  changed(viewType, std::move(emptyText));
+}
+
+void CandidateList::changed(ViewType viewType, QString emptyText) {
   viewType_ = viewType;
   emptyText_ = std::move(emptyText);
   updateGeometry();
@@ -87,18 +96,10 @@ std::vector<QRect> CandidateList::cells(int width) const {
   std::vector<QRect> out;
   out.reserve(rows_.size());
   switch (viewType_) {
-    case ViewType::Compact: {
-      const int n = columnCount(width, kCompactColumnWidth);
-      const int height = KeyCap::kCell + 2 * kCompactCellPaddingY;
-      for (std::size_t i = 0; i < rows_.size(); ++i) {
-        const int column = static_cast<int>(i) % n;
-        const int row = static_cast<int>(i) / n;
-        const int left = width * column / n;
-        const int right = width * (column + 1) / n;
-        out.emplace_back(left, kCompactPaddingY + row * height, right - left, height);
-      }
+    case ViewType::Compact:
+    case ViewType::List:
+      for (std::size_t i = 0; i < rows_.size(); ++i) out.push_back(cell(i, width));
       break;
-    }
     case ViewType::Grid: {
       const int n = columnCount(width, kGridColumnWidth);
       const int inner = width - 2 * kGridPadding - (n - 1) * kGridSpacing;
@@ -123,22 +124,63 @@ std::vector<QRect> CandidateList::cells(int width) const {
       }
       break;
     }
-    case ViewType::List: {
-      const int height = 2 * kListPaddingY + lineHeight(House::system(12)) + 2 + lineHeight(House::mono(10));
-      for (std::size_t i = 0; i < rows_.size(); ++i) {
-        out.emplace_back(0, static_cast<int>(i) * height, width, height);
-      }
-      break;
-    }
   }
   return out;
 }
 
+int CandidateList::uniformRowHeight() const {
+  if (viewType_ == ViewType::Compact) return KeyCap::kCell + 2 * kCompactCellPaddingY;
+  return 2 * kListPaddingY + lineHeight(House::system(12)) + 2 + lineHeight(House::mono(10));
+}
+
+QRect CandidateList::cell(std::size_t index, int width) const {
+  const int i = static_cast<int>(index);
+  switch (viewType_) {
+    case ViewType::Compact: {
+      const int n = columnCount(width, kCompactColumnWidth);
+      const int height = uniformRowHeight();
+      const int column = i % n;
+      const int left = width * column / n;
+      const int right = width * (column + 1) / n;
+      return {left, kCompactPaddingY + i / n * height, right - left, height};
+    }
+    case ViewType::List: return {0, i * uniformRowHeight(), width, uniformRowHeight()};
+    case ViewType::Grid: return cells(width)[index];
+  }
+  return {};
+}
+
+std::pair<std::size_t, std::size_t> CandidateList::rowsMeeting(const QRect& area, int width) const {
+  const std::size_t count = rows_.size();
+  if (count == 0 || area.isEmpty()) return {0, 0};
+  if (viewType_ == ViewType::Grid) {
+    const auto rects = cells(width);
+    std::size_t first = count, last = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      if (!rects[i].intersects(area)) continue;
+      first = std::min(first, i);
+      last = i + 1;
+    }
+    return first < last ? std::pair{first, last} : std::pair<std::size_t, std::size_t>{0, 0};
+  }
+  const int columns = viewType_ == ViewType::Compact ? columnCount(width, kCompactColumnWidth) : 1;
+  const int top = viewType_ == ViewType::Compact ? kCompactPaddingY : 0;
+  const int height = uniformRowHeight();
+  const auto line = [&](int y) { return std::max(0, (y - top) / height); };
+  const auto first = std::min(count, static_cast<std::size_t>(line(area.top())) * static_cast<std::size_t>(columns));
+  const auto last =
+      std::min(count, static_cast<std::size_t>(line(area.bottom()) + 1) * static_cast<std::size_t>(columns));
+  return {first, last};
+}
+
 int CandidateList::heightForWidth(int width) const {
-  const auto rects = cells(width);
-  if (rects.empty()) return 0;
+  if (rows_.empty()) return 0;
   int bottom = 0;
-  for (const QRect& r : rects) bottom = std::max(bottom, r.bottom() + 1);
+  if (viewType_ == ViewType::Grid) {
+    for (const QRect& r : cells(width)) bottom = std::max(bottom, r.bottom() + 1);
+  } else {
+    bottom = cell(rows_.size() - 1, width).bottom() + 1;
+  }
   switch (viewType_) {
     case ViewType::Compact: return bottom + kCompactPaddingY;
     case ViewType::Grid: return bottom + kGridPadding;
@@ -163,11 +205,12 @@ void CandidateList::paintEvent(QPaintEvent* event) {
 
   const QFont description = House::system(12);
   const QFont small = House::mono(10);
-  const auto rects = cells(width());
-  for (std::size_t i = 0; i < rows_.size(); ++i) {
+  // Only the rows in view: a long list is mostly scrolled out of it.
+  const auto [first, last] = rowsMeeting(event->rect(), width());
+  const std::vector<QRect> grid = viewType_ == ViewType::Grid ? cells(width()) : std::vector<QRect>{};
+  for (std::size_t i = first; i < last; ++i) {
     const CandidateRow& row = rows_[i];
-    const QRect cell = rects[i];
-    // Only the rows in view: a long list is mostly scrolled out of it.
+    const QRect cell = grid.empty() ? this->cell(i, width()) : grid[i];
     if (!cell.intersects(event->rect())) continue;
     // A key list too long for its cell is cut there rather than drawn over
     // the next one.
@@ -262,7 +305,7 @@ QString CandidateList::accessibleItemDescription(int index) const {
 
 QRect CandidateList::accessibleItemRect(int index) const {
   if (rows_.empty()) return rect();
-  return cells(width())[static_cast<std::size_t>(index)];
+  return cell(static_cast<std::size_t>(index), width());
 }
 
 }  // namespace tavelin::app

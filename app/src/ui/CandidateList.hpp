@@ -3,22 +3,16 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <tavelin/config.hpp>
 
 #include "ui/AccessibleItems.hpp"
+#include "ui/CandidateRows.hpp"
 
 namespace tavelin::app {
-
-// One reachable sequence as the list shows it.
-struct CandidateRow {
-  QString keys;  // what is still to be typed
-  QString description;
-  QString summary;  // the action in one line
-  QString kind;     // the action's kind word
-  bool operator==(const CandidateRow&) const = default;
-};
 
 // The typing window's list area: the reachable sequences in the chosen
 // layout, or one sentence when there are none. Taller than its viewport when
@@ -30,9 +24,16 @@ class CandidateList final : public QWidget, public AccessibleItems {
 
   explicit CandidateList(QWidget* parent = nullptr);
 
+  // `candidates` is the session's list (see CandidateRows::show); `typed` is
+  // what the rows' keys are shown without.
+  void setState(const std::vector<KeySequence>& candidates, std::string_view typed, ViewType viewType,
+                QString emptyText);
+  // Rows made elsewhere.
   void setState(std::vector<CandidateRow> rows, ViewType viewType, QString emptyText);
+  // The sequences changed: what was made from them is made again.
+  void forgetTexts() { rows_.forgetTexts(); }
 
-  const std::vector<CandidateRow>& rows() const { return rows_; }
+  const CandidateRows& rows() const { return rows_; }
   ViewType viewType() const { return viewType_; }
   // What the list area says when there are no rows.
   const QString& emptyText() const { return emptyText_; }
@@ -47,6 +48,9 @@ class CandidateList final : public QWidget, public AccessibleItems {
 
   // Each row's cell for a list area `width` wide, in the order of the rows.
   std::vector<QRect> cells(int width) const;
+  // The rows whose cells meet `area`, as [first, last): in the list and
+  // compact layouts found without laying out the others.
+  std::pair<std::size_t, std::size_t> rowsMeeting(const QRect& area, int width) const;
 
   // One item per row (what to type, then its name), or the sentence.
   int accessibleItemCount() const override;
@@ -59,9 +63,14 @@ class CandidateList final : public QWidget, public AccessibleItems {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void changed(ViewType viewType, QString emptyText);
   int gridFirstLineHeight(const CandidateRow& row, int cellWidth) const;
+  // The cell of one row; in the grid layout from all of `cells`.
+  QRect cell(std::size_t index, int width) const;
+  // The height of one row in the list and compact layouts, where all are alike.
+  int uniformRowHeight() const;
 
-  std::vector<CandidateRow> rows_;
+  CandidateRows rows_;
   ViewType viewType_ = ViewType::Compact;
   QString emptyText_;
 };

@@ -1,9 +1,8 @@
 #include "ui/MainView.hpp"
 
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
-
-#include <tavelin/action.hpp>
 
 #include "runtime/Core.hpp"
 #include "runtime/SequenceSession.hpp"
@@ -45,26 +44,38 @@ MainView::MainView(std::shared_ptr<SequenceSession> session, Core& core, std::fu
 
   // Both deliver their current value at once, so the view starts drawn.
   sessionObserver_ = session_->published().subscribe([this](const SequenceSession::State&) { redraw(); });
-  settingsObserver_ = core_.published().subscribe([this](const Settings&) { redraw(); });
+  settingsObserver_ = core_.published().subscribe([this](const Settings&) {
+    ++settingsRevision_;
+    list_->forgetTexts();
+    redraw();
+  });
 }
 
 void MainView::redraw() {
   const SequenceSession::State& state = session_->state();
   const ViewType viewType = core_.settings().view_type;
-  const Resolver& resolver = core_.resolver();
-
-  std::vector<CandidateRow> rows;
-  rows.reserve(state.candidates.size());
-  for (const KeySequence& sequence : state.candidates) {
-    rows.push_back({text(resolver.remainder(sequence).value_or(sequence.keys)), text(sequence.description),
-                    text(action_summary(sequence.action)), text(action_kind(sequence.action))});
-  }
   const QString empty = state.typed.empty() ? QStringLiteral("No sequences yet.")
                                             : QStringLiteral("Nothing starts with %1.").arg(text(state.typed));
 
   header_->setState(text(state.typed), viewType);
-  list_->setState(std::move(rows), viewType, empty);
+  // The rows are made when drawn, so only those in view cost anything.
+  list_->setState(state.candidates, core_.resolver().typed(), viewType, empty);
   footer_->setState(state.status, text(state.message.value_or("")), static_cast<int>(state.candidates.size()));
+}
+
+}  // namespace tavelin::app
+
+namespace tavelin::app {
+
+std::string MainView::look() const {
+  const SequenceSession::State& state = session_->state();
+  std::string out = std::to_string(settingsRevision_) + '\n' + std::to_string(scroll_->verticalScrollBar()->value()) +
+                    '\n' + std::to_string(static_cast<int>(state.status)) + '\n' + state.typed + '\n' +
+                    (state.message ? "1" + *state.message : "0") + '\n' + std::to_string(state.candidates.size());
+  // Other than while waiting (a fired sequence's rows stand a moment), the
+  // ends of the list tell it apart.
+  if (!state.candidates.empty()) out += '\n' + state.candidates.front().id + '\n' + state.candidates.back().id;
+  return out;
 }
 
 }  // namespace tavelin::app

@@ -2,7 +2,9 @@
 
 #include <QWidget>
 #include <functional>
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include <tavelin/config.hpp>
 
@@ -32,6 +34,11 @@ class MainView final : public QWidget {
   CandidateList& list() const { return *list_; }
   MainFooter& footer() const { return *footer_; }
 
+  // What the view shows, as text that changes whenever its drawing would:
+  // the settings' revision, the scroll position and the session's state,
+  // whose rows follow from the typed text while it is waiting.
+  std::string look() const;
+
  private:
   void redraw();
 
@@ -43,6 +50,7 @@ class MainView final : public QWidget {
   MainFooter* footer_;
   Subscription sessionObserver_;
   Subscription settingsObserver_;
+  std::uint64_t settingsRevision_ = 0;
 };
 
 }  // namespace tavelin::app

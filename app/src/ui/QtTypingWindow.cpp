@@ -55,7 +55,7 @@ QtTypingWindow::QtTypingWindow(QWidget* view, WindowSize contentSize, const Typi
   create();
   windowHandle()->installEventFilter(this);
   applyChrome((desktop_.compositing && desktop_.compositing()));
-  scheduleFrame();
+  invalidateFrame();
 }
 
 void QtTypingWindow::scheduleFrame(std::chrono::milliseconds after) {
@@ -64,11 +64,23 @@ void QtTypingWindow::scheduleFrame(std::chrono::milliseconds after) {
   QTimer::singleShot(after, this, [this] { drawFrame(); });
 }
 
+void QtTypingWindow::invalidateFrame() {
+  frameStale_ = true;
+  scheduleFrame();
+}
+
 void QtTypingWindow::drawFrame() {
   framePending_ = false;
   // A visible window paints itself; the frame is for the next showing.
   if (QWidget::isVisible() || !desktop_.setBackground) return;
+  std::string look = look_ ? look_() : std::string();
+  // Typing and Escape usually end where the last frame began: the frame
+  // standing is that frame.
+  if (look_ && !frameStale_ && look == drawnLook_) return;
   desktop_.setBackground(static_cast<std::uint64_t>(winId()), grab().toImage());
+  drawnLook_ = std::move(look);
+  frameStale_ = false;
+  ++framesDrawn_;
 }
 
 void QtTypingWindow::applyChrome(bool composited) {
@@ -103,7 +115,7 @@ void QtTypingWindow::setContentSize(WindowSize size) {
   contentSize_ = size;
   const QMargins room = layout()->contentsMargins();
   setFixedSize(pixels(size.width) + room.left() + room.right(), pixels(size.height) + room.top() + room.bottom());
-  scheduleFrame();
+  invalidateFrame();
 }
 
 void QtTypingWindow::center() {
@@ -176,7 +188,7 @@ bool QtTypingWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void QtTypingWindow::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
-  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) scheduleFrame();
+  if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) invalidateFrame();
   if (event->type() != QEvent::ActivationChange) return;
   if (isActiveWindow()) {
     wasActive_ = true;

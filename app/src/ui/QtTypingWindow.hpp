@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/TypingWindow.hpp"
@@ -55,8 +56,16 @@ class QtTypingWindow final : public QWidget, public TypingWindow {
 
   // The content may have changed while hidden: the frame the next showing
   // starts with is drawn again, once the current round of events is over
-  // and `after` has passed.
+  // and `after` has passed, unless it would show what the last one shows.
   void scheduleFrame(std::chrono::milliseconds after = std::chrono::milliseconds(0));
+  // What the content shows, in a form that differs whenever the drawing
+  // would (the size, palette and style aside, which the window follows
+  // itself). A frame drawn for the same look is kept rather than drawn again,
+  // so a chord soon after a hide meets no drawing. Without it every frame
+  // scheduled is drawn.
+  void setLook(std::function<std::string()> look) { look_ = std::move(look); }
+  // How many frames were handed to the desktop: for tests.
+  int framesDrawn() const { return framesDrawn_; }
   static constexpr std::chrono::milliseconds kFrameAfterHiding{150};
   // Lives as long as the window.
   void keep(Subscription subscription) { subscriptions_.push_back(std::move(subscription)); }
@@ -78,6 +87,8 @@ class QtTypingWindow final : public QWidget, public TypingWindow {
   void requestActivation();
   void reportShown();
   void drawFrame();
+  // Something the look does not cover changed: the next frame is drawn.
+  void invalidateFrame();
   void updateShape();
 
   TypingWindowStyle style_;
@@ -90,6 +101,10 @@ class QtTypingWindow final : public QWidget, public TypingWindow {
   bool activationPending_ = false;  // shown, waiting to be mapped to ask for the keys
   bool showPending_ = false;        // shown, not yet reported as on screen
   bool framePending_ = false;       // a frame for the next showing is to be drawn
+  bool frameStale_ = true;          // the last frame handed over (if any) no longer fits
+  std::function<std::string()> look_;
+  std::string drawnLook_;           // the look of the last frame handed over
+  int framesDrawn_ = 0;
   std::optional<QPoint> dragOffset_;  // the pointer's place in the window while dragged by hand
   std::vector<Subscription> subscriptions_;
 };

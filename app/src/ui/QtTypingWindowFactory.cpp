@@ -14,6 +14,7 @@ std::unique_ptr<TypingWindow> QtTypingWindowFactory::build(WindowSize contentSiz
   // What the view shows changed: while hidden, the frame the next showing
   // starts with is drawn again. The window holds the subscriptions.
   QtTypingWindow* raw = window.get();
+  window->setLook([view] { return view->look(); });
   window->keep(core_.published().subscribe([raw](const Settings&) { raw->scheduleFrame(); }));
   window->keep(session->published().subscribe([raw](const SequenceSession::State&) { raw->scheduleFrame(); }));
   return window;

@@ -75,6 +75,24 @@ class MainViewTest : public ::testing::Test {
   MainView view{session, core, [this](ViewType v) { chosen.push_back(v); }};
 };
 
+// The look stands for what the view draws: back where it started after
+// typing and a reset, different after anything drawn changes.
+TEST_F(MainViewTest, ItsLookChangesExactlyWithWhatItDraws) {
+  const std::string start = view.look();
+  type("w");
+  const std::string typed = view.look();
+  EXPECT_NE(typed, start);
+  session->reset();
+  EXPECT_EQ(view.look(), start);
+  type("q");  // bound to nothing: a miss with its sentence
+  EXPECT_NE(view.look(), start);
+  EXPECT_NE(view.look(), typed);
+  session->reset();
+  EXPECT_EQ(view.look(), start);
+  adopt(core.store().set_view_type(ViewType::Grid));
+  EXPECT_NE(view.look(), start);
+}
+
 TEST_F(MainViewTest, ListsWhatIsLeftToTypeOfEachReachableSequence) {
   adopt(core.store().upsert_sequence({new_identifier(), "term ls", "List in a terminal", {KeyAction::TerminalCommand{"ls"}}}));
   ASSERT_EQ(view.list().rows().size(), core.settings().sequences.size());

@@ -115,6 +115,53 @@ TEST(QtTypingWindow, DrawsItsNextFirstFrameWhileHidden) {
   EXPECT_EQ(frames[1].size(), window.size());
 }
 
+// A frame is drawn again only when what it would show differs from what the
+// standing one shows: typing and Escape end where they began, so a chord
+// soon after the hide finds no drawing under way.
+TEST(QtTypingWindow, KeepsTheStandingFrameWhenItsLookIsUnchanged) {
+  std::vector<QImage> frames;
+  QtTypingWindow::Desktop desktop{.activate = {}, .compositing = {},
+                                  .setBackground = [&](std::uint64_t, const QImage& frame) { frames.push_back(frame); }};
+  std::string look = "reset";
+  QtTypingWindow window(new QWidget, {500, 300}, TypingWindowStyle{}, {}, desktop);
+  window.setLook([&] { return look; });
+  // Past the delay after a hide: whatever was to be drawn has been.
+  const auto settle = [] {
+    processEventsUntil([] { return false; }, QtTypingWindow::kFrameAfterHiding + std::chrono::milliseconds(100));
+  };
+  settle();
+  ASSERT_EQ(frames.size(), 1u);
+
+  const struct {
+    const char* what;
+    std::string lookWhileUp;
+    std::string lookAfterHiding;
+    bool palette;
+    std::size_t framesAfter;
+  } rounds[] = {
+      {"typed, then Escape: back to the look drawn", "typed g", "reset", false, 1},
+      {"a different look after hiding", "typed g", "settings changed", false, 2},
+      {"the same look again", "typed x", "settings changed", false, 2},
+      {"the same look, a new palette", "typed x", "settings changed", true, 3},
+  };
+  for (const auto& round : rounds) {
+    window.makeKeyAndOrderFront();
+    look = round.lookWhileUp;
+    window.scheduleFrame();
+    if (round.palette) {
+      QPalette palette = window.palette();
+      palette.setColor(QPalette::Window, palette.color(QPalette::Window).darker(110));
+      window.setPalette(palette);
+    }
+    window.orderOut();
+    look = round.lookAfterHiding;
+    window.scheduleFrame();
+    settle();
+    EXPECT_EQ(frames.size(), round.framesAfter) << round.what;
+    EXPECT_EQ(window.framesDrawn(), static_cast<int>(frames.size())) << round.what;
+  }
+}
+
 // The controller, the Qt window and the key monitors together: the chord
 // brings the window up with the keys, Escape takes it down again, and a
 // window closed from outside takes the controller's key monitor with it.
