@@ -18,7 +18,7 @@ terminals_listed_by_name() {
   "$tavelin" >/dev/null 2>&1
   wait_for "the settings window" 5 settings_window_shown
   wait_for "the settings window to have the keys" 5 settings_window_active
-  xdotool key super+4
+  xdotool key ctrl+4
   wait_for "the terminal list in the log" 5 grep -q "Terminals listed: " "$log"
   local listed; listed=$(grep "Terminals listed: " "$log" | tail -n 1)
   local entry name found=0
@@ -39,7 +39,9 @@ terminals_listed_by_name() {
 # stays open at the login shell the command hands over to.
 runs_in_terminal() {  # ID CLASS
   local id=$1 class=$2
-  export SHELL=/bin/bash LIBGL_ALWAYS_SOFTWARE=1
+  # A shell that reads no user's start-up files: alacritty hands its shell the
+  # HOME of the password database, whose dotfiles are the machine's, not ours.
+  export SHELL=/bin/sh LIBGL_ALWAYS_SOFTWARE=1
   # Written to a path spelled out: alacritty gives its shell the HOME of the
   # password database, not the one it was started with.
   write_terminal_config "$id" "echo tavelin-ok > $HOME/x"
@@ -53,7 +55,7 @@ runs_in_terminal() {  # ID CLASS
   # Every process that lives in the window, the terminal first.
   local window; window=$(terminal_window | head -n 1)
   local pid; pid=$(xdotool getwindowpid "$window")
-  login_shell() { ps -o args= --ppid "$pid" | grep -qx -- "/bin/bash -l"; }
+  login_shell() { ps -o args= --ppid "$pid" | grep -qx -- "$SHELL -l"; }
   wait_for "the interactive shell after the command" 10 login_shell
   xdotool getwindowname "$window" >/dev/null || fail "the $class window closed"
   terminal_window >/dev/null || fail "the $class window closed"
