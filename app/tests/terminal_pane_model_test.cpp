@@ -127,7 +127,7 @@ TEST_F(TerminalPaneTest, ADefaultThatIsNotInstalledSaysWhereActionsGoAndTestsThe
   const auto rows = model->rows();
   ASSERT_EQ(rows.back().terminal.bundleId, "org.example.Gone");
   EXPECT_EQ(rows.back().tag, "not installed");
-  EXPECT_EQ(rows.back().note, "Terminal actions open in Apple Terminal, the fallback, until it is back.");
+  EXPECT_EQ(rows.back().note, "Terminal actions open in the system's default terminal, the fallback, until it is back.");
   // The fallback is not the default here, and is installed.
   EXPECT_EQ(rows.front().tag, "fallback");
 

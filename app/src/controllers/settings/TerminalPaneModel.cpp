@@ -23,7 +23,7 @@ namespace says {
 constexpr std::string_view tagDefault = "default";
 constexpr std::string_view tagFallback = "fallback";
 constexpr std::string_view tagNotInstalled = "not installed";
-constexpr std::string_view noteMissing = "Terminal actions open in Apple Terminal, the fallback, until it is back.";
+constexpr std::string_view noteMissing = "Terminal actions open in the system's default terminal, the fallback, until it is back.";
 constexpr std::string_view noteUnknown =
     "Tavelin does not know this terminal. Send a test to check it runs your commands.";
 constexpr std::string_view browseMessage = "Choose a terminal to make the default.";

@@ -30,7 +30,7 @@ class TerminalPaneModel : public std::enable_shared_from_this<TerminalPaneModel>
       "Terminal actions open in the default terminal, and leave the shell open to read";
   static constexpr std::string_view kHint =
       "Click a row to make it the default. Browse for another terminal, or drop one on the list; point at a row "
-      "to remove it. Apple Terminal is the fallback: actions open there while the default is missing.";
+      "to remove it. The system's default terminal is the fallback: actions open there while the default is missing.";
   static constexpr std::string_view kBrowse = "Browse…";
   static constexpr std::string_view kSendTest = "Send a test";
   static constexpr std::string_view kSending = "Sending…";
