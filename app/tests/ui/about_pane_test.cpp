@@ -13,6 +13,7 @@
 #include "fakes/FakeBundle.hpp"
 #include "fakes/FakeDesktop.hpp"
 #include "fakes/TempCore.hpp"
+#include "ui/AccessibleNames.hpp"
 #include "platform/OperatingSystem.hpp"
 #include "platform/linux/qt/QtPasteboard.hpp"
 #include "ui/AboutPane.hpp"
@@ -93,6 +94,8 @@ TEST_F(AboutPaneTest, ARevealThatFailsIsSaidInThePane) {
   EXPECT_EQ(pane.revealStatus().line().value(), (PaneStatus::Line{Status::failed, sentence}));
   EXPECT_TRUE(pane.revealLine().sentence().isShowing());
   EXPECT_EQ(pane.revealLine().sentence().sentence().text().toStdString(), sentence);
+  // The reveal buttons and the line that answers them are named for a reader.
+  EXPECT_THAT(testing::unnamedReachableControls(pane), ::testing::IsEmpty());
 }
 
 }  // namespace

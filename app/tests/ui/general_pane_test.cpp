@@ -22,6 +22,7 @@
 #include "fakes/FakeKeyMonitors.hpp"
 #include "fakes/FakeLoginService.hpp"
 #include "fakes/TempCore.hpp"
+#include "ui/AccessibleNames.hpp"
 #include "ui/House.hpp"
 #include "ui/HouseSegmented.hpp"
 #include "ui/QtText.hpp"
@@ -147,14 +148,7 @@ TEST_F(GeneralPaneTest, ATakenChordIsToldUnderTheFieldUntilOneWorks) {
 }
 
 TEST_F(GeneralPaneTest, EveryReachableControlHasAName) {
-  for (QWidget* widget : pane.findChildren<QWidget*>()) {
-    if (widget->focusPolicy() == Qt::NoFocus || !widget->isVisible() || widget->focusProxy()) {
-      continue;
-    }
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
-    ASSERT_NE(accessible, nullptr);
-    EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << widget->metaObject()->className();
-  }
+  EXPECT_THAT(testing::unnamedReachableControls(pane), ::testing::IsEmpty());
   EXPECT_EQ(pane.widthField().accessibleName(), "Width");
   EXPECT_EQ(pane.heightField().accessibleName(), "Height");
 }

@@ -13,6 +13,7 @@
 #include "fakes/FakeDesktop.hpp"
 #include "fakes/FakePermissionProbe.hpp"
 #include "fakes/ManualClock.hpp"
+#include "ui/AccessibleNames.hpp"
 #include "ui/StatusLabel.hpp"
 #include "ui/settings/PermissionsPane.hpp"
 
@@ -46,6 +47,7 @@ TEST(PermissionsPaneView, ABlockedCardSaysWhyAndChecksAgainOnClick) {
   EXPECT_THAT(cards(), ElementsAre(Card{"Global keys", "granted", probe.keys.detail, false},
                                    Card{"Window control", "blocked", probe.windows.detail, true}));
   EXPECT_EQ(pane.cards()[1].button->text(), "Check again");
+  EXPECT_THAT(testing::unnamedReachableControls(pane), ::testing::IsEmpty());
   EXPECT_EQ(pane.cards()[0].explanation->text(),
             "Receive the activation chord and global keys while another application has the keyboard.");
 
