@@ -144,6 +144,14 @@ show_window() {
   xdotool key alt+space
   wait_for "the typing window" 5 tavelin_window_shown
 }
+# Ctrl+, in the shown typing window: the settings come up with the keys and
+# the typing window goes.
+settings_by_ctrl_comma() {
+  xdotool key ctrl+comma
+  wait_for "the settings window" 5 settings_window_shown
+  wait_for "the typing window to go" 5 typing_window_gone
+  wait_for "the settings window to have the keys" 5 settings_window_active
+}
 # Client geometry as "x y width height", absolute.
 geometry() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
@@ -435,10 +443,7 @@ command_comma_shows_settings() {
   write_config 17 6144 "true"
   start_tavelin
   show_window
-  xdotool key ctrl+comma
-  wait_for "the settings window" 5 settings_window_shown
-  wait_for "the typing window to go" 5 typing_window_gone
-  wait_for "the settings window to have the keys" 5 settings_window_active
+  settings_by_ctrl_comma
   # Ctrl+W closes it again; the next request brings it back.
   xdotool key ctrl+w
   wait_for "the settings window to close" 5 settings_window_gone
@@ -446,13 +451,14 @@ command_comma_shows_settings() {
   wait_for "the settings window again" 5 settings_window_shown
 }
 
-# One sequence whose command appends a line to a file, and nothing else.
-write_sequence_config() {  # KEYS COMMAND
+# A configuration with SEQUENCES (JSON objects, comma-separated) and nothing
+# else bound; the text is taken as it stands, never expanded again.
+write_sequences_config() {  # SEQUENCES
   mkdir -p "$config_dir"
   cat >"$config.new" <<JSON
 {
   "sequences": [
-    {"id": "s1", "keys": "$1", "description": "Count", "action": {"kind": "command", "command": "$2"}}
+    $1
   ],
   "global_keys": [],
   "activation_hotkey": {"key_code": 49, "modifiers": 2048},
@@ -463,6 +469,11 @@ write_sequence_config() {  # KEYS COMMAND
 }
 JSON
   mv "$config.new" "$config"
+}
+
+# One sequence whose command appends a line to a file, and nothing else.
+write_sequence_config() {  # KEYS COMMAND
+  write_sequences_config "{\"id\": \"s1\", \"keys\": \"$1\", \"description\": \"Count\", \"action\": {\"kind\": \"command\", \"command\": \"$2\"}}"
 }
 lines_in() { [[ -f $1 ]] && wc -l <"$1" || echo 0; }
 

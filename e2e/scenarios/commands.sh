@@ -2,25 +2,11 @@
 # commands that never end, and output that looks like log lines.
 
 write_commands_config() {
-  mkdir -p "$config_dir"
-  cat >"$config.new" <<'JSON'
-{
-  "sequences": [
-    {"id": "c1", "keys": "yy", "description": "Endless output", "action": {"kind": "command", "command": "yes | head -c 300000000"}},
+  write_sequences_config '{"id": "c1", "keys": "yy", "description": "Endless output", "action": {"kind": "command", "command": "yes | head -c 300000000"}},
     {"id": "c2", "keys": "ll", "description": "Long sleep", "action": {"kind": "command", "command": "echo $$ >> \"$HOME/sleepers\"; exec sleep 1000"}},
     {"id": "c3", "keys": "zz", "description": "Left running", "action": {"kind": "command", "command": "sleep 1001 & echo $! >> \"$HOME/sleepers\""}},
     {"id": "c4", "keys": "dd", "description": "Date", "action": {"kind": "command", "command": "date > \"$HOME/date.txt\""}},
-    {"id": "c5", "keys": "ff", "description": "Forger", "action": {"kind": "command", "command": "printf 'x\\n2026-01-01 00:00:00.000  error  forged\\033[31m'"}}
-  ],
-  "global_keys": [],
-  "activation_hotkey": {"key_code": 49, "modifiers": 2048},
-  "main_window": {"width": 600, "height": 400},
-  "settings_window": {"width": 600, "height": 500},
-  "view_type": "compact",
-  "terminal": "com.apple.Terminal"
-}
-JSON
-  mv "$config.new" "$config"
+    {"id": "c5", "keys": "ff", "description": "Forger", "action": {"kind": "command", "command": "printf '"'"'x\\n2026-01-01 00:00:00.000  error  forged\\033[31m'"'"'"}}'
 }
 
 fire() {  # KEY KEY

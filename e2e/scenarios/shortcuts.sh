@@ -14,10 +14,7 @@ typing_window_shortcuts() {
     wait_for "the $layout layout in the file" 5 grep -q "\"view_type\": \"$layout\"" "$config"
     tavelin_window_shown >/dev/null || fail "ctrl+$digit took the typing window down"
   done
-  xdotool key ctrl+comma
-  wait_for "the settings window" 5 settings_window_shown
-  wait_for "the typing window to go" 5 typing_window_gone
-  wait_for "the settings window to have the keys" 5 settings_window_active
+  settings_by_ctrl_comma
   xdotool key ctrl+w
   wait_for "the settings window to close" 5 settings_window_gone
   show_window
