@@ -55,7 +55,6 @@
 #include "platform/linux/qt/XcbKeyTranslator.hpp"
 #include "platform/linux/qt/XcbWindowRequests.hpp"
 #include "platform/linux/x11/X11Accessibility.hpp"
-#include "platform/linux/gio/DesktopEntries.hpp"
 #include "platform/linux/gio/GioApplicationRoles.hpp"
 #include "platform/linux/gio/GioRoleDesktop.hpp"
 #include "platform/linux/x11/X11PermissionProbe.hpp"
@@ -253,7 +252,7 @@ int main(int argc, char** argv) {
   // the Permissions pane follows the permission controller.
   DesktopApplicationFiles applicationFiles;
   // Applications by the names their entries give them.
-  const ActionDraft::DisplayName shownNames = applicationNames(workspace, DesktopEntries::displayName);
+  const ActionDraft::DisplayName shownNames = applicationNames(workspace);
   SettingsPanes panes({.about = {*core, bundle, operatingSystem, workspace, main, pasteboard, Log::fileURL(),
                                  environment("HOME").value_or("")},
                        .terminal = TerminalPane::Environment{

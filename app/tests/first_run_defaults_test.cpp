@@ -144,13 +144,9 @@ TEST(ApplicationNames, AnInstalledEntrysNameIsShownForItsIdOrPath) {
   testing::FakeDesktop desktop;
   desktop.install("debian-xterm", "/usr/share/applications/debian-xterm.desktop");
   desktop.install("com.apple.Safari", "/usr/share/applications/firefox-esr.desktop");
-  const std::map<std::string, std::string> entryNames{
-      {"/usr/share/applications/debian-xterm.desktop", "XTerm"},
-      {"/usr/share/applications/firefox-esr.desktop", "Firefox ESR"}};
-  const auto names = applicationNames(desktop, [&](const std::string& path) {
-    const auto found = entryNames.find(path);
-    return found == entryNames.end() ? std::string("file-name") : found->second;
-  });
+  desktop.applicationNames = {{"/usr/share/applications/debian-xterm.desktop", "XTerm"},
+                              {"/usr/share/applications/firefox-esr.desktop", "Firefox ESR"}};
+  const auto names = applicationNames(desktop);
 
   struct Case {
     const char* identifier;

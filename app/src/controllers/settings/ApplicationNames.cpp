@@ -4,14 +4,16 @@
 
 #include <tavelin/action.hpp>
 
+#include "platform/ApplicationName.hpp"
+
 namespace tavelin::app {
 
-ActionDraft::DisplayName applicationNames(const Workspace& workspace, ActionDraft::DisplayName nameAtPath) {
-  return [&workspace, nameAtPath = std::move(nameAtPath)](const std::string& identifier) -> std::string {
-    if (identifier.find('/') != std::string::npos) return nameAtPath(identifier);
-    const auto url = workspace.urlForApplication(identifier);
+ActionDraft::DisplayName applicationNames(const Workspace& workspace) {
+  return [&workspace](const std::string& identifier) -> std::string {
+    const bool isPath = identifier.find('/') != std::string::npos;
+    const auto url = isPath ? std::optional(identifier) : workspace.urlForApplication(identifier);
     if (!url) return identifier;
-    std::string name = nameAtPath(*url);
+    std::string name = workspace.applicationName(*url).value_or(applicationNameAtPath(*url));
     return name.empty() ? identifier : name;
   };
 }

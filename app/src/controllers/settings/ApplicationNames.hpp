@@ -11,9 +11,8 @@ namespace tavelin::app {
 
 // Names an application given by path or by id the way people know it: the
 // name of the entry installed for it ("XTerm", not "debian-xterm"), else the
-// identifier as written. `nameAtPath` names the application stored at a path.
-// The workspace outlives the function.
-ActionDraft::DisplayName applicationNames(const Workspace& workspace, ActionDraft::DisplayName nameAtPath);
+// identifier as written. The workspace outlives the function.
+ActionDraft::DisplayName applicationNames(const Workspace& workspace);
 
 // The action's summary with the application it opens named by `name`; the
 // core's summary when `name` is not given.
