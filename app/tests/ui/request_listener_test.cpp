@@ -78,6 +78,11 @@ TEST_F(RequestListenerTest, AFewConnectionsAtATimeAndIdleOnesAreDropped) {
 // listener stops asking for a while instead of being woken for it again
 // and again, and takes it once descriptors are to be had.
 TEST_F(RequestListenerTest, OutOfDescriptorsItPausesAndTakesTheConnectionLater) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers' runtime opens a pipe to check an object it has not met
+  // before, and reports a false fault when no descriptor is left for it.
+  GTEST_SKIP() << "needs free descriptors under the sanitizers";
+#endif
   RequestListener listener(echo, {.connections = 4, .outOfDescriptors = milliseconds(50)});
   ASSERT_FALSE(listener.listen(path));
   const int client = connectClient();
