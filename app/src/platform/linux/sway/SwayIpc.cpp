@@ -1,0 +1,150 @@
+#include "platform/linux/sway/SwayIpc.hpp"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QMetaObject>
+#include <QSocketNotifier>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include <rapidjson/document.h>
+
+namespace tavelin::app {
+
+std::expected<std::unique_ptr<SwayIpc>, std::string> SwayIpc::connect(const std::string& socketPath) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (socketPath.empty() || socketPath.size() >= sizeof address.sun_path) {
+    return std::unexpected("The sway socket path \"" + socketPath + "\" is not usable.");
+  }
+  std::memcpy(address.sun_path, socketPath.data(), socketPath.size());
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return std::unexpected(std::string("No socket for sway: ") + std::strerror(errno) + ".");
+  if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    const std::string reason = std::strerror(errno);
+    ::close(fd);
+    return std::unexpected("Sway does not answer on " + socketPath + ": " + reason + ".");
+  }
+  return std::unique_ptr<SwayIpc>(new SwayIpc(fd));
+}
+
+SwayIpc::SwayIpc(int fd) : fd_(fd) {
+  notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+  QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] {
+    if (!readAvailable()) close();
+    deliverEvents();
+  });
+}
+
+SwayIpc::~SwayIpc() { close(); }
+
+void SwayIpc::close() {
+  if (notifier_) notifier_->setEnabled(false);
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+bool SwayIpc::readAvailable() {
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::recv(fd_, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (got > 0) {
+      frames_.append(std::string_view(buffer, static_cast<std::size_t>(got)));
+      continue;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    return false;  // the end of the stream, or an error
+  }
+  while (auto message = frames_.next()) (message->isEvent() ? events_ : replies_).push_back(std::move(*message));
+  return !frames_.broken();
+}
+
+void SwayIpc::deliverEvents() {
+  // A handler may send requests, which read more events: those wait their turn.
+  if (delivering_) return;
+  delivering_ = true;
+  while (!events_.empty()) {
+    IpcMessage event = std::move(events_.front());
+    events_.pop_front();
+    if (handler_) handler_(event);
+  }
+  delivering_ = false;
+}
+
+std::expected<std::string, std::string> SwayIpc::request(std::uint32_t type, std::string_view payload,
+                                                         int timeoutMs) {
+  if (fd_ < 0) return std::unexpected(std::string("The connection to sway has ended."));
+  const std::string frame = IpcFrames::encode(type, payload);
+  for (std::size_t sent = 0; sent < frame.size();) {
+    const ssize_t wrote = ::send(fd_, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) {
+      const std::string reason = std::strerror(errno);
+      close();
+      return std::unexpected("Could not write to sway: " + reason + ".");
+    }
+    sent += static_cast<std::size_t>(wrote);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (!replies_.empty()) {
+      IpcMessage reply = std::move(replies_.front());
+      replies_.pop_front();
+      // Events read on the way are delivered from the loop, not from inside
+      // the caller's request.
+      if (!events_.empty()) QMetaObject::invokeMethod(notifier_.get(), [this] { deliverEvents(); }, Qt::QueuedConnection);
+      if (reply.type != type) return std::unexpected(std::string("Sway answered another request."));
+      return std::move(reply.payload);
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return std::unexpected(std::string("Sway did not answer in time."));
+    pollfd waiting{fd_, POLLIN, 0};
+    const int ready = ::poll(&waiting, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno != EINTR) return std::unexpected(std::string("Could not wait for sway: ") + std::strerror(errno) + ".");
+    if (ready > 0 && !readAvailable()) {
+      close();
+      return std::unexpected(std::string("The connection to sway has ended."));
+    }
+  }
+}
+
+std::expected<void, std::string> commandOutcome(std::string_view replyJson) {
+  rapidjson::Document document;
+  document.Parse(replyJson.data(), replyJson.size());
+  if (document.HasParseError() || !document.IsArray()) return std::unexpected(std::string("Sway's reply is not a command result."));
+  for (const auto& result : document.GetArray()) {
+    if (!result.IsObject()) continue;
+    const auto success = result.FindMember("success");
+    if (success != result.MemberEnd() && success->value.IsBool() && success->value.GetBool()) continue;
+    const auto error = result.FindMember("error");
+    if (error != result.MemberEnd() && error->value.IsString()) return std::unexpected(std::string(error->value.GetString()));
+    return std::unexpected(std::string("Sway refused the command."));
+  }
+  return {};
+}
+
+std::expected<void, std::string> SwayIpc::command(std::string_view commands) {
+  const auto reply = request(runCommand, commands);
+  if (!reply) return std::unexpected(reply.error());
+  return commandOutcome(*reply);
+}
+
+std::expected<void, std::string> SwayIpc::subscribe(const std::string& eventsJson, EventHandler handler) {
+  const auto reply = request(subscribeRequest, eventsJson);
+  if (!reply) return std::unexpected(reply.error());
+  rapidjson::Document document;
+  document.Parse(reply->data(), reply->size());
+  if (document.HasParseError() || !document.IsObject() || !document.HasMember("success") ||
+      !document["success"].IsBool() || !document["success"].GetBool()) {
+    return std::unexpected("Sway refused the subscription to " + eventsJson + ".");
+  }
+  handler_ = std::move(handler);
+  return {};
+}
+
+}  // namespace tavelin::app
