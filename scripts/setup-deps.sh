@@ -15,6 +15,7 @@ packages=(
   libxcb1-dev libxcb-keysyms1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-randr0-dev libxcb-xtest0-dev
   x11proto-dev  # the keysym names
   libglib2.0-dev
+  libxkbcommon-dev  # key names as sway reads them in its bindings
   # the application: Qt Widgets, its X11 platform plugin, the house font
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-jetbrains-mono
   # tests and benchmarks
@@ -33,8 +34,9 @@ packages=(
   kitty alacritty lxterminal libgl1-mesa-dri
   # the sway scenarios: a headless compositor, Qt's Wayland plugin, keys typed
   # and screens shot on Wayland, X clients through XWayland, a Wayland
-  # terminal; `setpriv` (util-linux) runs the compositor as a plain user
-  sway wtype grim xwayland qt6-wayland foot util-linux
+  # terminal; `setpriv` (util-linux) runs the compositor as a plain user;
+  # jq reads its tree
+  sway wtype grim xwayland qt6-wayland foot util-linux jq
 )
 
 missing=()

@@ -53,7 +53,9 @@
 #include "platform/linux/qt/XcbDisplay.hpp"
 #include "platform/linux/qt/XcbEventFeed.hpp"
 #include "platform/linux/qt/XcbKeyTranslator.hpp"
+#include "platform/linux/qt/WaylandKeyTranslator.hpp"
 #include "platform/linux/qt/XcbWindowRequests.hpp"
+#include "platform/linux/sway/SwayDesktop.hpp"
 #include "platform/linux/x11/X11Accessibility.hpp"
 #include "platform/linux/gio/GioApplicationRoles.hpp"
 #include "platform/linux/gio/GioRoleDesktop.hpp"
@@ -99,6 +101,10 @@ int main(int argc, char** argv) {
     default: std::fputs(command.text.toLocal8Bit().constData(), stdout); return 0;
   }
 
+  // Under sway its IPC gives the chords, the windows and the screens, and Qt
+  // draws on Wayland; X11 otherwise.
+  const bool onSway = SwayDesktop::isSession(std::getenv("WAYLAND_DISPLAY"), std::getenv("SWAYSOCK"));
+  if (onSway && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "wayland");
   if (const auto prepared = XcbDisplay::prepare(); !prepared) {
     std::fputs(("tavelin: " + prepared.error() + "\n").c_str(), stderr);
     return 1;
@@ -131,12 +137,12 @@ int main(int argc, char** argv) {
   }
 
   const auto display = XcbDisplay::ofApplication();
-  if (!display) {
+  if (!display && !onSway) {
     std::fputs(("tavelin: " + display.error() + "\n").c_str(), stderr);
     return 1;
   }
-  xcb_connection_t* connection = display->connection;
-  const int screenNumber = display->screenNumber;
+  xcb_connection_t* connection = display ? display->connection : nullptr;
+  const int screenNumber = display ? display->screenNumber : 0;
   // Files where an earlier version kept them move to their places now: the
   // log before its first line, the configuration before it is read.
   const auto logMove = OldPlaceMove::of(places.oldLog, places.log, "log", OldPlaceMove::IfStuck::useNew);
@@ -160,16 +166,32 @@ int main(int argc, char** argv) {
   InotifyFolderWatch folders(main);
   NoAppleScriptEngine appleScript;
   XdgAutostartLoginService loginService(bundle.bundleIdentifier(), bundle.path(), environment);
-  XcbHotkeyService hotkeyService(connection, display->root);
-  X11PermissionProbe probe(connection, hotkeyService,
-                           {.screenNumber = screenNumber, .wayland = environment("WAYLAND_DISPLAY").has_value()});
-  X11Workspace workspace(connection, screenNumber);
-  workspace.setActivateSelf(XcbWindowRequests::activateOwnWindow);
-  X11Accessibility accessibility(connection, screenNumber);
-  X11Screens screens(connection, screenNumber);
+  std::optional<XcbHotkeyService> xcbHotkeys;
+  if (connection) xcbHotkeys.emplace(connection, display->root);
+  X11Workspace x11Workspace(connection, screenNumber);
+  x11Workspace.setActivateSelf(XcbWindowRequests::activateOwnWindow);
+  X11Accessibility x11Accessibility(connection, screenNumber);
+  X11Screens x11Screens(connection, screenNumber);
+  std::unique_ptr<SwayDesktop> sway;
+  if (onSway) {
+    auto connected = SwayDesktop::connect(*environment("SWAYSOCK"), {HotkeyController::kActivationId,
+                                                                     QtTypingWindow::kTitle, x11Workspace});
+    if (!connected) {
+      std::fputs(("tavelin: " + connected.error() + "\n").c_str(), stderr);
+      return 1;
+    }
+    sway = std::move(*connected);
+  }
+  HotkeyService& hotkeyService = sway ? static_cast<HotkeyService&>(sway->hotkeys()) : *xcbHotkeys;
+  X11PermissionProbe x11Probe(connection, hotkeyService,
+                              {.screenNumber = screenNumber, .wayland = environment("WAYLAND_DISPLAY").has_value()});
+  PermissionProbe& probe = sway ? static_cast<PermissionProbe&>(sway->probe()) : x11Probe;
+  Workspace& workspace = sway ? static_cast<Workspace&>(sway->workspace()) : x11Workspace;
+  Accessibility& accessibility = sway ? static_cast<Accessibility&>(sway->accessibility()) : x11Accessibility;
+  Screens& screens = sway ? static_cast<Screens&>(sway->screens()) : x11Screens;
   XcbKeyTranslator keys(connection);
   // Keys typed between the chord and the typing window taking them.
-  XcbKeyboardGrab keyboardGrab(connection, display->root, [&keys](std::uint32_t keycode, std::uint32_t state) {
+  XcbKeyboardGrab keyboardGrab(connection, display ? display->root : 0, [&keys](std::uint32_t keycode, std::uint32_t state) {
     return keys.translate(keycode, state);
   });
   // A chord freezes the keyboard and the typing window holds it: a stalled
@@ -178,12 +200,12 @@ int main(int argc, char** argv) {
   std::optional<XcbGrabWatchdog> watchdog;
   XcbEventFeed feed;
   // A chord's own keys are the hot keys'; the held keyboard takes the rest.
-  feed.add([&hotkeyService, &keyboardGrab](const xcb_generic_event_t* event) {
-    return hotkeyService.handleEvent(event) || keyboardGrab.handleEvent(event);
+  feed.add([&xcbHotkeys, &keyboardGrab](const xcb_generic_event_t* event) {
+    return (xcbHotkeys && xcbHotkeys->handleEvent(event)) || keyboardGrab.handleEvent(event);
   });
   // The workspace only looks at events: none is kept from Qt.
-  feed.add([&workspace](const xcb_generic_event_t* event) {
-    workspace.handleEvent(event);
+  feed.add([&x11Workspace](const xcb_generic_event_t* event) {
+    x11Workspace.handleEvent(event);
     return false;
   });
   feed.add([&keys](const xcb_generic_event_t* event) { return keys.handleEvent(event); });
@@ -232,16 +254,27 @@ int main(int argc, char** argv) {
   QObject::connect(&quit, &QAction::triggered, &application, &QCoreApplication::quit, Qt::QueuedConnection);
 
   // The typing window.
-  QtKeyMonitors keyMonitors([&keys](const QKeyEvent& event) { return keys.translate(event); });
-  QtTypingWindowFactory windows(
-      *core, {&quit},
-      {.activate = [](std::uint64_t window) { XcbWindowRequests::activate(static_cast<std::uint32_t>(window)); },
-       .compositing = [] { return XcbCompositing::managerRunning(); },
-       .setBackground = [](std::uint64_t window, const QImage& frame) {
-         XcbWindowRequests::setBackground(static_cast<std::uint32_t>(window), frame);
-       }});
+  const auto translate = [&keys, onSway](const QKeyEvent& event) {
+    return onSway ? WaylandKeyTranslator::translate(event) : keys.translate(event);
+  };
+  QtKeyMonitors keyMonitors(translate);
+  QtTypingWindow::Desktop typingDesktop{
+      .activate = [](std::uint64_t window) { XcbWindowRequests::activate(static_cast<std::uint32_t>(window)); },
+      .compositing = [] { return XcbCompositing::managerRunning(); },
+      .setBackground = [](std::uint64_t window, const QImage& frame) {
+        XcbWindowRequests::setBackground(static_cast<std::uint32_t>(window), frame);
+      },
+      .stage = std::nullopt};
+  // Under sway the window waits in the scratchpad and the chord brings it out.
+  if (sway) {
+    SwayTypingStage& stage = sway->stage();
+    typingDesktop = {.activate = nullptr, .compositing = [] { return true; }, .setBackground = nullptr,
+                     .stage = QtTypingWindow::Desktop::Stage{[&stage] { return stage.ready(); }, [&stage] { stage.stow(); },
+                                                             [&stage] { stage.present(); }, [&stage] { stage.center(); }}};
+  }
+  QtTypingWindowFactory windows(*core, {&quit}, typingDesktop);
   const auto typingWindow = MainWindowController::make(
-      {*core, workspace, main, keyMonitors, windows, run, showSettings, &screens, &keyboardGrab,
+      {*core, workspace, main, keyMonitors, windows, run, showSettings, &screens, sway ? nullptr : &keyboardGrab,
        [&quit] { quit.trigger(); }});
 
   // The settings window: built on its first show, brought forward with the
@@ -264,7 +297,7 @@ int main(int argc, char** argv) {
                        .general = {{*core, *loginItem, hotkeys, keyMonitors, main, dialogs, workspace}},
                        .sequences = {{*core, main, dialogs, shownNames}},
                        .global = {{*core, hotkeys, keyMonitors, main, dialogs, shownNames}},
-                       .translate = [&keys](const QKeyEvent& e) { return keys.translate(e); }});
+                       .translate = translate});
   QtSettingsWindowFactory settingsWindows(
       panes, {&quit},
       {.activate = [](std::uint64_t window) { XcbWindowRequests::activate(static_cast<std::uint32_t>(window)); }});

@@ -80,6 +80,11 @@ void MainWindowController::build() {
             auto self = weak.lock();
             if (self && &window == self->window_.get()) self->typeAhead_->windowShown();
           },
+      .shownByDesktop =
+          [weak](const TypingWindow& window) {
+            auto self = weak.lock();
+            if (self && &window == self->window_.get() && !self->isVisible()) self->show(ShownFrom::chord);
+          },
   };
   window_ = windows_.build(size, kWindowStyle, session_, std::move(events));
   window_->center();

@@ -41,6 +41,10 @@ struct TypingWindowEvents {
   std::function<void(ViewType)> chooseViewType;
   // The window asked for by makeKeyAndOrderFront is on screen.
   std::function<void(const TypingWindow&)> didShow;
+  // The desktop brought the window up itself, on the activation chord it
+  // carries out for us: the window has the keys, and the controller takes it
+  // as shown by the chord.
+  std::function<void(const TypingWindow&)> shownByDesktop;
 };
 
 }  // namespace tavelin::app

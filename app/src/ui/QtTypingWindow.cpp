@@ -108,7 +108,7 @@ void QtTypingWindow::updateShape() {
 
 QtTypingWindow::~QtTypingWindow() = default;
 
-bool QtTypingWindow::isVisible() const { return QWidget::isVisible(); }
+bool QtTypingWindow::isVisible() const { return desktop_.stage ? staged_ : QWidget::isVisible(); }
 
 // The window is the content and the room its shadow takes, if any.
 void QtTypingWindow::setContentSize(WindowSize size) {
@@ -119,6 +119,7 @@ void QtTypingWindow::setContentSize(WindowSize size) {
 }
 
 void QtTypingWindow::center() {
+  if (desktop_.stage) return desktop_.stage->center();
   QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
   if (!on) return;
   const QRect area = on->availableGeometry();
@@ -126,6 +127,14 @@ void QtTypingWindow::center() {
 }
 
 void QtTypingWindow::makeKeyAndOrderFront() {
+  if (desktop_.stage) {
+    // Usually out already, by the chord; from the tray it is asked for.
+    if (!staged_ && !isActiveWindow()) desktop_.stage->present();
+    staged_ = true;
+    showPending_ = true;
+    reportShown();
+    return;
+  }
   const bool wasHidden = !QWidget::isVisible();
   activationPending_ = true;
   showPending_ = true;
@@ -151,6 +160,12 @@ void QtTypingWindow::orderOut() {
   activationPending_ = false;
   showPending_ = false;
   wasActive_ = false;
+  if (desktop_.stage) {
+    staged_ = false;
+    // The first time it is mapped, for the desktop to take it in.
+    if (!QWidget::isVisible()) return show();
+    return desktop_.stage->stow();
+  }
   hide();
   // Not at once: the window usually goes because an action runs, and the
   // desktop carrying it out comes first. Until then the frame from before
@@ -171,7 +186,7 @@ void QtTypingWindow::reportShown() {
   QMetaObject::invokeMethod(
       this,
       [this] {
-        if (!showPending_ || !QWidget::isVisible()) return;
+        if (!showPending_ || !isVisible()) return;
         showPending_ = false;
         if (events_.didShow) events_.didShow(*this);
       },
@@ -193,6 +208,8 @@ void QtTypingWindow::changeEvent(QEvent* event) {
   if (isActiveWindow()) {
     wasActive_ = true;
     activationPending_ = false;
+    // Out of the stage with the keys, and nobody here asked: the chord.
+    if (desktop_.stage && !staged_ && desktop_.stage->ready() && events_.shownByDesktop) events_.shownByDesktop(*this);
     return;
   }
   // Only a window that had the keys can lose them.
@@ -205,8 +222,8 @@ void QtTypingWindow::closeEvent(QCloseEvent* event) {
   // Closed from outside (the window manager): the controller takes it down,
   // so its key monitor goes with it; the window itself is kept for next time.
   event->ignore();
-  if (QWidget::isVisible() && events_.didResignKey) events_.didResignKey(*this);
-  if (QWidget::isVisible()) orderOut();
+  if (isVisible() && events_.didResignKey) events_.didResignKey(*this);
+  if (isVisible()) orderOut();
 }
 
 void QtTypingWindow::resizeEvent(QResizeEvent* event) {

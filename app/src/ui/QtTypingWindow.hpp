@@ -33,6 +33,17 @@ class QtTypingWindow final : public QWidget, public TypingWindow {
     // Hands the desktop the window's next first frame, drawn while hidden,
     // so that showing it is only a map.
     std::function<void(std::uint64_t nativeWindow, const QImage& frame)> setBackground;
+    // Where a desktop keeps the window mapped while hidden and shows it on
+    // the activation chord itself (a compositor's scratchpad). With it the
+    // window is shown once, to be taken in, and afterwards only moved in and
+    // out of that place; coming up with the keys unasked is the chord.
+    struct Stage {
+      std::function<bool()> ready;  // the desktop has taken the window in
+      std::function<void()> stow;
+      std::function<void()> present;
+      std::function<void()> center;
+    };
+    std::optional<Stage> stage;
   };
 
   // `view` becomes the window's content.
@@ -98,6 +109,7 @@ class QtTypingWindow final : public QWidget, public TypingWindow {
   WindowChrome* chrome_ = nullptr;  // owned by the view
   bool composited_ = false;
   bool wasActive_ = false;         // had the keys since it was last shown
+  bool staged_ = false;            // shown, with a stage: out of its hiding place
   bool activationPending_ = false;  // shown, waiting to be mapped to ask for the keys
   bool showPending_ = false;        // shown, not yet reported as on screen
   bool framePending_ = false;       // a frame for the next showing is to be drawn

@@ -35,8 +35,12 @@ TEST(X11PermissionProbe, GlobalKeysAreGrantedWhileTheServerGivesTheTestChordAndI
             "The X server refused a test chord (Ctrl+Alt+Shift+Super+Escape): another program holds it.");
 
   // On a Wayland desktop the grab would succeed and still miss most keys.
+  // Window moves reach only X11 windows there too; both say what is supported.
   X11PermissionProbe onWayland(us.connection(), hotkeys, {.screenNumber = 0, .wayland = true});
-  EXPECT_FALSE(onWayland.globalKeys().granted);
+  for (const CapabilityCheck& check : {onWayland.globalKeys(), onWayland.windowControl()}) {
+    EXPECT_FALSE(check.granted);
+    EXPECT_NE(check.detail.find("sway"), std::string::npos) << check.detail;
+  }
 }
 
 // Window control follows the window manager: granted while openbox runs,

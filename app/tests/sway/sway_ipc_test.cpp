@@ -9,11 +9,17 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cstdlib>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/HotkeyService.hpp"
 #include "platform/linux/sway/IpcFrames.hpp"
+#include "platform/linux/sway/SwayChords.hpp"
+#include "platform/linux/sway/SwayHotkeyService.hpp"
+#include "platform/linux/sway/SwaySession.hpp"
 #include "platform/linux/sway/SwayIpc.hpp"
 #include "platform/linux/sway/SwayTree.hpp"
 
@@ -94,21 +100,32 @@ class FakeSway : public ::testing::Test {
   // Serves one connection: reads `requests` whole messages, answering each
   // with the bytes given for it.
   void serve(std::vector<std::string> answers) {
-    server_ = std::thread([this, answers = std::move(answers)] {
+    serveWith([answers, next = std::size_t{0}](const IpcMessage&) mutable {
+      return next < answers.size() ? answers[next++] : std::string();
+    });
+  }
+  // Answers each request with what `answer` makes of it, until the client
+  // goes; an empty answer ends the connection.
+  void serveWith(std::function<std::string(const IpcMessage&)> answer) {
+    server_ = std::thread([this, answer = std::move(answer)]() mutable {
       peer_ = ::accept(listener_, nullptr, nullptr);
       IpcFrames in;
-      for (const std::string& answer : answers) {
-        while (!in.next()) {
+      for (;;) {
+        std::optional<IpcMessage> request;
+        while (!(request = in.next())) {
           char buffer[4096];
           const ssize_t got = ::read(peer_, buffer, sizeof buffer);
           if (got <= 0) return;
           in.append(std::string_view(buffer, static_cast<std::size_t>(got)));
         }
+        const std::string reply = answer(*request);
+        if (reply.empty()) return;
+        const std::string& answer_ = reply;
         // In two writes, split inside the header, to exercise partial reads.
-        const std::size_t cut = std::min<std::size_t>(answer.size(), 7);
-        (void)!::write(peer_, answer.data(), cut);
+        const std::size_t cut = std::min<std::size_t>(answer_.size(), 7);
+        (void)!::write(peer_, answer_.data(), cut);
         std::this_thread::yield();
-        (void)!::write(peer_, answer.data() + cut, answer.size() - cut);
+        (void)!::write(peer_, answer_.data() + cut, answer_.size() - cut);
       }
     });
   }
@@ -119,10 +136,19 @@ class FakeSway : public ::testing::Test {
   std::thread server_;
 };
 
+// Runs Qt's loop until `done` or five seconds have passed.
+template <typename Done>
+void runUntil(Done done) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!done() && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+int argc = 1;
+char appName[] = "sway_tests";
+char* argv[] = {appName, nullptr};
+
 TEST_F(FakeSway, RepliesWaitEventsComeFromTheLoop) {
-  int argc = 1;
-  char name[] = "sway_tests";
-  char* argv[] = {name, nullptr};
   QCoreApplication application(argc, argv);
   const std::string focus = IpcFrames::encode(0x80000003u, R"({"change":"focus"})");
   serve({IpcFrames::encode(2, R"({"success":true})"),
@@ -138,10 +164,89 @@ TEST_F(FakeSway, RepliesWaitEventsComeFromTheLoop) {
   EXPECT_EQ(refused.error(), "No matching node.");
   EXPECT_TRUE(events.empty()) << "no event is delivered inside a request";
   EXPECT_TRUE((*ipc)->command("nop"));
-  QElapsedTimer waited;
-  waited.start();
-  while (events.size() < 2 && waited.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  runUntil([&] { return events.size() >= 2; });
   EXPECT_EQ(events, (std::vector<std::string>{R"({"change":"focus"})", R"({"change":"focus"})"}));
+}
+
+TEST(SwayChords, WrittenAsSwayReadsThem) {
+  EXPECT_EQ(SwayChords::chord(49, 2048), "Mod1+space");           // Alt+Space
+  EXPECT_EQ(SwayChords::chord(5, 4096 | 2048 | 512), "Ctrl+Mod1+Shift+g");
+  EXPECT_EQ(SwayChords::chord(0x7F, 2048), std::nullopt);        // no key has that code
+  const std::string configuration =
+      "set $mod Mod4\n"
+      "bindsym --to-code Alt+SPACE exec menu\n"
+      "mode \"resize\" {\n  bindsym ctrl+mod1+g resize grow\n}\n"
+      "bindsym $mod+Return exec term\n";
+  EXPECT_TRUE(SwayChords::configurationBinds(configuration, "Mod1+space"));  // another spelling, flags skipped
+  EXPECT_FALSE(SwayChords::configurationBinds(configuration, "Ctrl+Mod1+g"));  // only in a mode
+  EXPECT_FALSE(SwayChords::configurationBinds(configuration, "Mod4+Return"));  // through a variable: not read
+}
+
+// The service over a fake sway that keeps the bindings it is given, binds
+// Ctrl+Mod1+t in its configuration, and announces a reload when asked.
+TEST_F(FakeSway, BindingsComeAndGoWithTheService) {
+  QCoreApplication application(argc, argv);
+  std::mutex lock;
+  std::vector<std::string> commands;
+  const std::string okay = IpcFrames::encode(0, R"([{"success":true}])");
+  serveWith([&](const IpcMessage& request) -> std::string {
+    switch (request.type) {
+      case SwayIpc::subscribeRequest: return IpcFrames::encode(2, R"({"success":true})");
+      case SwayIpc::getTree: return IpcFrames::encode(4, R"({"id":1,"type":"root","nodes":[]})");
+      case SwayIpc::getConfig: return IpcFrames::encode(9, R"({"config":"bindsym Ctrl+Mod1+t exec x\n"})");
+      case SwayIpc::runCommand: {
+        std::lock_guard guard(lock);
+        commands.push_back(request.payload);
+        if (request.payload == "reload") return okay + IpcFrames::encode(0x80000000u, R"({"change":"reload"})");
+        if (request.payload == "press") {
+          return okay + IpcFrames::encode(0x80000005u,
+                                          R"({"change":"run","binding":{"command":"nop tavelin 7 100"}})");
+        }
+        return okay;
+      }
+      default: return IpcFrames::encode(request.type, "{}");
+    }
+  });
+  auto session = SwaySession::connect(path_);
+  ASSERT_TRUE(session) << session.error();
+  SwayHotkeyService service(**session, 1, "[con_mark=\"^t$\"] scratchpad show");
+  std::vector<HotkeyPress> presses;
+  service.installHandler([&](const HotkeyPress& press) {
+    presses.push_back(press);
+    return kHotkeyNoErr;
+  });
+
+  const HotkeyRegisterResult activation = service.registerHotkey(49, 2048, 7, 1);
+  const HotkeyRegisterResult global = service.registerHotkey(5, 4096 | 2048, 7, 100);
+  EXPECT_EQ(activation.status, kHotkeyNoErr);
+  EXPECT_EQ(global.status, kHotkeyNoErr);
+  EXPECT_EQ(service.registerHotkey(17, 4096 | 2048, 7, 101).status, kEventHotKeyExistsErr);  // sway's own
+  EXPECT_EQ(service.registerHotkey(5, 4096 | 2048, 7, 102).status, kEventHotKeyExistsErr);   // ours already
+
+  // A nop binding's press reaches the handler; sway's reload brings the
+  // bindings back.
+  ASSERT_TRUE((*session)->command("press"));
+  ASSERT_TRUE((*session)->command("reload"));
+  runUntil([&] {
+    std::lock_guard guard(lock);
+    return !presses.empty() && commands.size() >= 6;
+  });
+  ASSERT_EQ(presses.size(), 1u);
+  EXPECT_EQ(presses[0].signature, 7u);
+  EXPECT_EQ(presses[0].id, 100u);
+  service.unregisterHotkey(global.registration);
+  service.unbindAll();
+  std::lock_guard guard(lock);
+  EXPECT_EQ(commands, (std::vector<std::string>{
+                          "bindsym --no-warn Mod1+space [con_mark=\"^t$\"] scratchpad show",
+                          "bindsym --no-warn Ctrl+Mod1+g nop tavelin 7 100",
+                          "press",
+                          "reload",
+                          "bindsym --no-warn Ctrl+Mod1+g nop tavelin 7 100",
+                          "bindsym --no-warn Mod1+space [con_mark=\"^t$\"] scratchpad show",
+                          "unbindsym Ctrl+Mod1+g",
+                          "unbindsym Mod1+space",
+                      }));
 }
 
 TEST(SwayIpc, AbsentSocketIsASentence) {

@@ -40,7 +40,7 @@ std::optional<std::vector<SwayOutput>> SwaySession::outputs() {
   return reply ? parseSwayOutputs(*reply) : std::nullopt;
 }
 
-std::optional<std::vector<SwayWorkspace>> SwaySession::workspaces() {
+std::optional<std::vector<SwayWorkspaceArea>> SwaySession::workspaces() {
   const auto reply = ipc_->request(SwayIpc::getWorkspaces);
   return reply ? parseSwayWorkspaces(*reply) : std::nullopt;
 }

@@ -25,8 +25,11 @@ class SwaySession {
   std::vector<SwayWindow> windows();
   std::optional<SwayWindow> window(std::int64_t id);
   std::expected<void, std::string> command(const std::string& commands) { return ipc_->command(commands); }
+  std::expected<std::string, std::string> request(std::uint32_t type, std::string_view payload = {}) {
+    return ipc_->request(type, payload);
+  }
   std::optional<std::vector<SwayOutput>> outputs();
-  std::optional<std::vector<SwayWorkspace>> workspaces();
+  std::optional<std::vector<SwayWorkspaceArea>> workspaces();
   bool answers();
 
   // The window with the keyboard, as the last focus event told; and the last

@@ -97,11 +97,11 @@ std::optional<std::vector<SwayOutput>> parseSwayOutputs(std::string_view json) {
   return outputs;
 }
 
-std::optional<std::vector<SwayWorkspace>> parseSwayWorkspaces(std::string_view json) {
+std::optional<std::vector<SwayWorkspaceArea>> parseSwayWorkspaces(std::string_view json) {
   rapidjson::Document document;
   document.Parse(json.data(), json.size());
   if (document.HasParseError() || !document.IsArray()) return std::nullopt;
-  std::vector<SwayWorkspace> workspaces;
+  std::vector<SwayWorkspaceArea> workspaces;
   for (const Value& workspace : document.GetArray()) {
     if (!workspace.IsObject()) continue;
     workspaces.push_back({text(workspace, "name").value_or(""), text(workspace, "output").value_or(""),

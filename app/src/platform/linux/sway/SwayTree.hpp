@@ -35,7 +35,7 @@ struct SwayOutput {
   std::string currentWorkspace;
 };
 
-struct SwayWorkspace {
+struct SwayWorkspaceArea {
   std::string name;
   std::string output;
   bool focused = false;
@@ -45,7 +45,7 @@ struct SwayWorkspace {
 // The windows of a get_tree reply, in tree order; nothing when it is not one.
 std::optional<std::vector<SwayWindow>> parseSwayTree(std::string_view json);
 std::optional<std::vector<SwayOutput>> parseSwayOutputs(std::string_view json);
-std::optional<std::vector<SwayWorkspace>> parseSwayWorkspaces(std::string_view json);
+std::optional<std::vector<SwayWorkspaceArea>> parseSwayWorkspaces(std::string_view json);
 
 // What a window, workspace or binding event is about.
 struct SwayEvent {

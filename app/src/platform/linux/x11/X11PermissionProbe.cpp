@@ -17,6 +17,11 @@ constexpr std::uint32_t kProbeSignature = 0x54565052;  // "TVPR"
 constexpr std::uint32_t kProbeId = 999;
 
 constexpr const char* kNoServer = "No connection to an X server.";
+// A Wayland session whose compositor we have no means for: X11 reaches only
+// the XWayland windows.
+constexpr const char* kUnsupportedWayland =
+    "This Wayland session's compositor is not one Tavelin supports: it works on sway and on X11 desktops; here "
+    "chords and window moves reach only X11 windows.";
 
 }  // namespace
 
@@ -33,11 +38,8 @@ bool X11PermissionProbe::connected() const {
 }
 
 CapabilityCheck X11PermissionProbe::globalKeys() {
+  if (session_.wayland) return {false, kUnsupportedWayland};
   if (!connected()) return {false, kNoServer};
-  if (session_.wayland) {
-    return {false,
-            "This is a Wayland session without a compositor Tavelin supports: its key grabs see only X11 windows."};
-  }
   const HotkeyRegisterResult result = hotkeys_.registerHotkey(kProbeKeyCode, kProbeModifiers, kProbeSignature, kProbeId);
   if (result.registration) hotkeys_.unregisterHotkey(result.registration);
   if (result.status == kHotkeyNoErr) return {true, "The X server gives Tavelin the chords it asks for."};
@@ -45,6 +47,7 @@ CapabilityCheck X11PermissionProbe::globalKeys() {
 }
 
 CapabilityCheck X11PermissionProbe::windowControl() {
+  if (session_.wayland) return {false, kUnsupportedWayland};
   if (!connected() || !ewmh_->connected()) return {false, kNoServer};
   const auto manager = ewmh_->windowManagerName();
   if (!manager) return {false, "No window manager is running: nothing announces _NET_SUPPORTING_WM_CHECK."};

@@ -1,0 +1,37 @@
+#include "platform/linux/sway/SwayTypingStage.hpp"
+
+#include <unistd.h>
+
+namespace tavelin::app {
+
+SwayTypingStage::SwayTypingStage(SwaySession& session, std::string title)
+    : session_(session), title_(std::move(title)) {
+  session_.onNewWindow([this](const SwayWindow& window) { adopt(window); });
+  // Mapped before we listened: found in the tree.
+  for (const SwayWindow& window : session_.windows()) adopt(window);
+}
+
+std::string SwayTypingStage::mark() const { return "tavelin-typing-" + std::to_string(::getpid()); }
+
+std::string SwayTypingStage::showCommand() const { return "[con_mark=\"^" + mark() + "$\"] scratchpad show"; }
+
+void SwayTypingStage::adopt(const SwayWindow& window) {
+  if (window_ || window.pid != ::getpid() || window.xwayland || window.name != title_) return;
+  window_ = window.id;
+  (void)session_.command("[con_id=" + std::to_string(window.id) + "] floating enable, sticky enable, border none, mark --add " +
+                         mark() + ", move scratchpad");
+}
+
+void SwayTypingStage::stow() {
+  if (window_) (void)session_.command("[con_id=" + std::to_string(*window_) + "] move scratchpad");
+}
+
+void SwayTypingStage::present() {
+  if (window_) (void)session_.command("[con_id=" + std::to_string(*window_) + "] scratchpad show");
+}
+
+void SwayTypingStage::center() {
+  if (window_) (void)session_.command("[con_id=" + std::to_string(*window_) + "] move position center");
+}
+
+}  // namespace tavelin::app
