@@ -270,7 +270,10 @@ int main(int argc, char** argv) {
     SwayTypingStage& stage = sway->stage();
     typingDesktop = {.activate = nullptr, .compositing = [] { return true; }, .setBackground = nullptr,
                      .stage = QtTypingWindow::Desktop::Stage{[&stage] { return stage.ready(); }, [&stage] { stage.stow(); },
-                                                             [&stage] { stage.present(); }, [&stage] { stage.center(); }}};
+                                                             [&stage] { stage.present(); }, [&stage] { stage.center(); },
+                                                             [&stage](std::function<void()> lost) {
+                                                               stage.onFocusLost(std::move(lost));
+                                                             }}};
   }
   QtTypingWindowFactory windows(*core, {&quit}, typingDesktop);
   const auto typingWindow = MainWindowController::make(

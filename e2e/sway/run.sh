@@ -55,7 +55,8 @@ type_keys() { on_desktop wtype -s 100 "$@"; }
 chord() { type_keys -M alt -k space -m alt "$@"; }
 
 start_foot() {  # APP_ID
-  start_client "foot-$1" foot --app-id "$1"
+  # cat, not the user's shell: the test user has none to log in with
+  start_client "foot-$1" foot --app-id "$1" cat
   wait_for "foot $1" 10 focused_is "$1"
 }
 xdisplay() {  # the XWayland display sway keeps for its X clients
@@ -67,7 +68,7 @@ xdisplay() {  # the XWayland display sway keeps for its X clients
 }
 start_xterm() {  # INSTANCE
   wait_for "XWayland's display" 10 xdisplay
-  start_client "xterm-$1" env DISPLAY="$(xdisplay)" xterm -name "$1"
+  start_client "xterm-$1" env DISPLAY="$(xdisplay)" xterm -name "$1" -e cat
   wait_for "xterm $1" 20 focused_is "$1"
 }
 

@@ -56,6 +56,13 @@ QtTypingWindow::QtTypingWindow(QWidget* view, WindowSize contentSize, const Typi
   windowHandle()->installEventFilter(this);
   applyChrome((desktop_.compositing && desktop_.compositing()));
   invalidateFrame();
+  if (desktop_.stage && desktop_.stage->watchFocusLost) {
+    desktop_.stage->watchFocusLost([this] {
+      if (!staged_) return;
+      wasActive_ = false;
+      if (events_.didResignKey) events_.didResignKey(*this);
+    });
+  }
 }
 
 void QtTypingWindow::scheduleFrame(std::chrono::milliseconds after) {
@@ -212,6 +219,9 @@ void QtTypingWindow::changeEvent(QEvent* event) {
     if (desktop_.stage && !staged_ && desktop_.stage->ready() && events_.shownByDesktop) events_.shownByDesktop(*this);
     return;
   }
+  // With a stage the desktop says when the keys went elsewhere: the toolkit
+  // also reports losing them while the keyboard is only replaced.
+  if (desktop_.stage) return;
   // Only a window that had the keys can lose them.
   if (!wasActive_) return;
   wasActive_ = false;

@@ -42,6 +42,9 @@ class QtTypingWindow final : public QWidget, public TypingWindow {
       std::function<void()> stow;
       std::function<void()> present;
       std::function<void()> center;
+      // Hands over what to call when another window takes the keys; the
+      // window outlives the desktop's calls.
+      std::function<void(std::function<void()>)> watchFocusLost;
     };
     std::optional<Stage> stage;
   };

@@ -59,11 +59,12 @@ void SwaySession::handle(const IpcMessage& message) {
   switch (message.type) {
     case SwayIpc::windowEvent:
       if (!event->container) return;
+      if (event->change != "close") {
+        const std::size_t count = windowObservers_.size();
+        for (std::size_t i = 0; i < count; ++i) windowObservers_[i](*event->container);
+      }
       if (event->change == "focus") {
         focusChanged(*event->container);
-      } else if (event->change == "new") {
-        const std::size_t count = newObservers_.size();
-        for (std::size_t i = 0; i < count; ++i) newObservers_[i](*event->container);
       } else if (event->change == "close") {
         if (focused_ && focused_->id == event->container->id) focused_.reset();
         if (lastOther_ && lastOther_->id == event->container->id) lastOther_.reset();

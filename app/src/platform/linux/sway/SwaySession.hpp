@@ -38,7 +38,9 @@ class SwaySession {
   std::optional<SwayWindow> lastOtherFocused() const { return lastOther_; }
 
   void onFocus(std::function<void(const SwayWindow&)> observer) { focusObservers_.push_back(std::move(observer)); }
-  void onNewWindow(std::function<void(const SwayWindow&)> observer) { newObservers_.push_back(std::move(observer)); }
+  // Any change of a window: mapped, retitled, focused, moved …; a window's
+  // title may come only after it is mapped.
+  void onWindow(std::function<void(const SwayWindow&)> observer) { windowObservers_.push_back(std::move(observer)); }
   void onBinding(std::function<void(const std::string& command)> observer) { bindingObservers_.push_back(std::move(observer)); }
   // The configuration was read again, dropping every binding added at run time.
   void onReload(std::function<void()> observer) { reloadObservers_.push_back(std::move(observer)); }
@@ -52,7 +54,7 @@ class SwaySession {
   std::optional<SwayWindow> focused_;
   std::optional<SwayWindow> lastOther_;
   std::vector<std::function<void(const SwayWindow&)>> focusObservers_;
-  std::vector<std::function<void(const SwayWindow&)>> newObservers_;
+  std::vector<std::function<void(const SwayWindow&)>> windowObservers_;
   std::vector<std::function<void(const std::string&)>> bindingObservers_;
   std::vector<std::function<void()>> reloadObservers_;
 };

@@ -6,7 +6,7 @@ namespace tavelin::app {
 
 SwayTypingStage::SwayTypingStage(SwaySession& session, std::string title)
     : session_(session), title_(std::move(title)) {
-  session_.onNewWindow([this](const SwayWindow& window) { adopt(window); });
+  session_.onWindow([this](const SwayWindow& window) { adopt(window); });
   // Mapped before we listened: found in the tree.
   for (const SwayWindow& window : session_.windows()) adopt(window);
 }
@@ -32,6 +32,20 @@ void SwayTypingStage::present() {
 
 void SwayTypingStage::center() {
   if (window_) (void)session_.command("[con_id=" + std::to_string(*window_) + "] move position center");
+}
+
+}  // namespace tavelin::app
+
+namespace tavelin::app {
+
+void SwayTypingStage::onFocusLost(std::function<void()> observer) {
+  session_.onFocus([this, observer = std::move(observer)](const SwayWindow& window) {
+    if (!window_ || window.id == *window_) return;
+    // The event may be an old one, read after the chord brought the window
+    // out again: what counts is whether it has the focus now.
+    if (const auto typing = session_.window(*window_); typing && typing->focused) return;
+    observer();
+  });
 }
 
 }  // namespace tavelin::app

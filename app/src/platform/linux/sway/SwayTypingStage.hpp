@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,8 @@ class SwayTypingStage {
   void present();
   // Centres it on the output it is shown on.
   void center();
+  // Called when another window gets the focus while the typing window had it.
+  void onFocusLost(std::function<void()> observer);
 
  private:
   void adopt(const SwayWindow& window);
