@@ -269,7 +269,7 @@ int main(int argc, char** argv) {
   if (sway) {
     SwayTypingStage& stage = sway->stage();
     typingDesktop = {.activate = nullptr, .compositing = [] { return true; }, .setBackground = nullptr,
-                     .stage = QtTypingWindow::Desktop::Stage{[&stage] { return stage.ready(); }, [&stage] { stage.stow(); },
+                     .stage = QtTypingWindow::Desktop::Stage{[&stage] { return stage.hasKeys(); }, [&stage] { stage.stow(); },
                                                              [&stage] { stage.present(); }, [&stage] { stage.center(); },
                                                              [&stage](std::function<void()> lost) {
                                                                stage.onFocusLost(std::move(lost));

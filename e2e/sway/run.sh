@@ -62,7 +62,7 @@ start_foot() {  # APP_ID
 xdisplay() {  # the XWayland display sway keeps for its X clients
   local lock
   for lock in /tmp/.X*-lock; do
-    [[ $(tr -d ' ' <"$lock" 2>/dev/null) == "$sway_pid" ]] && { basename "$lock" | sed 's/^\.X\([0-9]*\)-lock$/:\1/'; return 0; }
+    [[ $(tr -d ' \0' <"$lock" 2>/dev/null) == "$sway_pid" ]] && { basename "$lock" | sed 's/^\.X\([0-9]*\)-lock$/:\1/'; return 0; }
   done
   return 1
 }
@@ -73,10 +73,11 @@ start_xterm() {  # INSTANCE
 }
 
 rect_of() { tree | jq -c --arg id "$1" '[.. | objects | select((.app_id? // .window_properties?.instance?) == $id)][0].rect'; }
-# On the left half of the 1440×900 output, within a character cell.
+# On the left half of the 1440×900 output, within a character cell, at the
+# height it had (see place).
 on_left_half() {
   local r; r=$(rect_of "$1")
-  jq -e '.x == 0 and .y == 0 and (.width - 720 | fabs) <= 20 and (.height - 900 | fabs) <= 20' <<<"$r"
+  jq -e '.x == 0 and .y == 400 and (.width - 720 | fabs) <= 20 and (.height - 300 | fabs) <= 20' <<<"$r"
 }
 
 quit_tavelin() {
@@ -111,15 +112,25 @@ sway_type_ahead_fires() {
   (($(lines_in "$work/home/fired.txt") == 20)) || fail "fired $(lines_in "$work/home/fired.txt") times in 20 rounds"
 }
 
+# A window floating at a known place off the left half: a window already
+# there would be given the next width of the cycle instead.
+place() {  # CRITERIA
+  swaymsg_ "[$1] floating enable, resize set 400 300, move absolute position 800 400" >/dev/null
+}
 sway_wh_moves_windows() {
   write_config '{"id": "s2", "keys": "wh", "description": "Window: Move Left", "action": {"kind": "window", "action": "moveLeft"}}' ""
   start_tavelin
   start_xterm leftx
+  place instance=leftx
   chord -k w -k h
-  wait_for "the xterm on the left half" 10 on_left_half leftx
+  wait_for "the xterm on the left half (at $(rect_of leftx))" 10 on_left_half leftx
+  # Move Left again would go on to two thirds: a fresh start begins at half.
+  quit_tavelin
+  start_tavelin
   start_foot leftfoot
+  place app_id=leftfoot
   chord -k w -k h
-  wait_for "foot on the left half" 10 on_left_half leftfoot
+  wait_for "foot on the left half (at $(rect_of leftfoot))" 10 on_left_half leftfoot
 }
 
 sway_global_key_fires() {

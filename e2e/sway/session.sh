@@ -9,7 +9,7 @@ pids=()
 
 fail() {
   echo "e2e sway $scenario: $*" >&2
-  for f in "$work"/tavelin.log "$work"/tavelin.out "$work"/sway.log; do
+  for f in "$work"/state/tavelin/tavelin.log "$work"/tavelin.out "$work"/sway.log; do
     [[ -s $f ]] && sed "s|^|  $(basename "$f"): |" "$f" | tail -40 >&2
   done
   exit 1
@@ -48,7 +48,7 @@ start_session() {
   chown -R "$owner" "$work/home" "$work/run" "$work/config" "$work/state"
   user_env=(env -i HOME="$work/home" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config"
             XDG_STATE_HOME="$work/state" XDG_DATA_HOME="$work/home/.local/share" XDG_DATA_DIRS="$work/data"
-            PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8)
+            PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8 SHELL=/bin/sh)
   cat >"$work/sway.conf" <<'CONF'
 default_border none
 default_floating_border none
@@ -79,7 +79,8 @@ swaymsg_() { "${as_user[@]}" "${user_env[@]}" SWAYSOCK="$swaysock" swaymsg "$@";
 # start_client NAME COMMAND...: a desktop client in the background.
 start_client() {
   local name=$1; shift
-  on_desktop "$@" >"$work/$name.out" 2>&1 &
+  # exec: the process waited on and signalled is the client itself.
+  (exec "${as_user[@]}" "${desktop_env[@]}" "$@" >"$work/$name.out" 2>&1) &
   pids+=("$!")
 }
 

@@ -229,6 +229,9 @@ void QtTypingWindow::changeEvent(QEvent* event) {
 }
 
 void QtTypingWindow::closeEvent(QCloseEvent* event) {
+  // A window kept mapped on a stage is open whenever the application quits,
+  // which closes every open window first: that close is not refused.
+  if (desktop_.stage && !event->spontaneous()) return event->accept();
   // Closed from outside (the window manager): the controller takes it down,
   // so its key monitor goes with it; the window itself is kept for next time.
   event->ignore();

@@ -38,7 +38,7 @@ class QtTypingWindow final : public QWidget, public TypingWindow {
     // window is shown once, to be taken in, and afterwards only moved in and
     // out of that place; coming up with the keys unasked is the chord.
     struct Stage {
-      std::function<bool()> ready;  // the desktop has taken the window in
+      std::function<bool()> ready;  // the desktop has the window out, with the keys
       std::function<void()> stow;
       std::function<void()> present;
       std::function<void()> center;

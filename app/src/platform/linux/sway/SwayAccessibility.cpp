@@ -1,5 +1,7 @@
 #include "platform/linux/sway/SwayAccessibility.hpp"
 
+#include <QTimer>
+
 #include "platform/linux/sway/SwayScreens.hpp"
 #include "platform/linux/x11/ScreenGeometry.hpp"
 
@@ -104,8 +106,16 @@ void SwayAccessibility::setPosition(const ElementRef& window, Point position) {
   const PixelRect primary = SwayScreens::primary(session_.outputs().value_or(std::vector<SwayOutput>{}));
   const PixelPoint at = fromPrimaryTopLeft(position, primary);
   placed_[*id] = Point{static_cast<double>(at.x), static_cast<double>(at.y)};
-  (void)session_.command(criteria(*id) + "floating enable, move absolute position " + std::to_string(at.x) + " " +
-                         std::to_string(at.y));
+  // The size usually follows at once and carries the place with it, in one
+  // command; a place set alone is carried out once this turn of the loop is
+  // over.
+  QTimer::singleShot(0, [this, id = *id] {
+    const auto placed = placed_.find(id);
+    if (placed == placed_.end()) return;
+    (void)session_.command(criteria(id) + "floating enable, move absolute position " + pixels(placed->second.x) +
+                           " " + pixels(placed->second.y));
+    placed_.erase(placed);
+  });
 }
 
 void SwayAccessibility::setSize(const ElementRef& window, Size size) {

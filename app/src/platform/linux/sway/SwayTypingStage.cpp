@@ -22,6 +22,12 @@ void SwayTypingStage::adopt(const SwayWindow& window) {
                          mark() + ", move scratchpad");
 }
 
+bool SwayTypingStage::hasKeys() {
+  if (!window_) return false;
+  const auto typing = session_.window(*window_);
+  return typing && typing->focused && !typing->hiddenInScratchpad;
+}
+
 void SwayTypingStage::stow() {
   if (window_) (void)session_.command("[con_id=" + std::to_string(*window_) + "] move scratchpad");
 }

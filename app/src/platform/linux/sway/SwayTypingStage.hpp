@@ -21,8 +21,10 @@ class SwayTypingStage {
 
   // The command the activation chord runs.
   std::string showCommand() const;
-  // The window is in sway's keeping: shown only by the chord or present().
-  bool ready() const { return window_.has_value(); }
+  // The window is in sway's keeping and sway has it out with the keys now:
+  // what the chord does. The toolkit may also report the keys of a moment
+  // ago, when sway took the window in.
+  bool hasKeys();
   void stow();
   void present();
   // Centres it on the output it is shown on.
