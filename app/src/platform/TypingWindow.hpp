@@ -44,7 +44,7 @@ struct TypingWindowEvents {
   // The desktop brought the window up itself, on the activation chord it
   // carries out for us: the window has the keys, and the controller takes it
   // as shown by the chord.
-  std::function<void(const TypingWindow&)> shownByDesktop;
+  std::function<void(const TypingWindow&)> shownByDesktop = nullptr;
 };
 
 }  // namespace tavelin::app

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <cmath>
+#include <memory>
 
 #include "ui/WindowChrome.hpp"
 
@@ -135,8 +136,8 @@ void QtTypingWindow::center() {
 
 void QtTypingWindow::makeKeyAndOrderFront() {
   if (desktop_.stage) {
-    // Usually out already, by the chord; from the tray it is asked for.
-    if (!staged_ && !isActiveWindow()) desktop_.stage->present();
+    // Out already when the chord brought it; from the tray it is asked for.
+    if (!staged_ && !comingOut_) desktop_.stage->present();
     staged_ = true;
     showPending_ = true;
     reportShown();
@@ -200,7 +201,24 @@ void QtTypingWindow::reportShown() {
       Qt::QueuedConnection);
 }
 
+bool QtTypingWindow::comeOutIfBroughtOut() {
+  if (!desktop_.stage || staged_ || !events_.shownByDesktop || !desktop_.stage->ready()) return false;
+  comingOut_ = true;
+  events_.shownByDesktop(*this);
+  comingOut_ = false;
+  return staged_;
+}
+
 bool QtTypingWindow::eventFilter(QObject* watched, QEvent* event) {
+  // The toolkit reports having the keys only after a round trip to the
+  // compositor, and keys typed right after the chord can come first: the
+  // first of them is the chord's news too, and goes to the key handling
+  // that showing installs, as if it came after.
+  if (watched == windowHandle() && event->type() == QEvent::KeyPress && comeOutIfBroughtOut()) {
+    const std::unique_ptr<QEvent> again(event->clone());
+    QCoreApplication::sendEvent(windowHandle(), again.get());
+    return true;
+  }
   if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
     if (activationPending_) requestActivation();
     if (showPending_) reportShown();
@@ -216,7 +234,7 @@ void QtTypingWindow::changeEvent(QEvent* event) {
     wasActive_ = true;
     activationPending_ = false;
     // Out of the stage with the keys, and nobody here asked: the chord.
-    if (desktop_.stage && !staged_ && desktop_.stage->ready() && events_.shownByDesktop) events_.shownByDesktop(*this);
+    comeOutIfBroughtOut();
     return;
   }
   // With a stage the desktop says when the keys went elsewhere: the toolkit

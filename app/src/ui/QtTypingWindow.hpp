@@ -99,6 +99,9 @@ class QtTypingWindow final : public QWidget, public TypingWindow {
   // title bar) or the window is left to itself (borderless).
   bool managed() const;
   void requestActivation();
+  // With a stage: the desktop has brought the window out itself (the chord)
+  // and the controller is told; true when it is now shown.
+  bool comeOutIfBroughtOut();
   void reportShown();
   void drawFrame();
   // Something the look does not cover changed: the next frame is drawn.
@@ -113,6 +116,7 @@ class QtTypingWindow final : public QWidget, public TypingWindow {
   bool composited_ = false;
   bool wasActive_ = false;         // had the keys since it was last shown
   bool staged_ = false;            // shown, with a stage: out of its hiding place
+  bool comingOut_ = false;         // the desktop is bringing it out itself, now
   bool activationPending_ = false;  // shown, waiting to be mapped to ask for the keys
   bool showPending_ = false;        // shown, not yet reported as on screen
   bool framePending_ = false;       // a frame for the next showing is to be drawn

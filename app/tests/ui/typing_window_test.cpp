@@ -93,7 +93,8 @@ TEST(QtTypingWindow, DraggedByItsBackgroundWithoutAWindowManager) {
 TEST(QtTypingWindow, DrawsItsNextFirstFrameWhileHidden) {
   std::vector<QImage> frames;
   QtTypingWindow::Desktop desktop{.activate = {}, .compositing = {},
-                                  .setBackground = [&](std::uint64_t, const QImage& frame) { frames.push_back(frame); }};
+                                  .setBackground = [&](std::uint64_t, const QImage& frame) { frames.push_back(frame); },
+                                  .stage = std::nullopt};
   QtTypingWindow window(new QWidget, {500, 300}, TypingWindowStyle{}, {}, desktop);
   const auto settle = [] { processEventsUntil([] { return false; }, std::chrono::milliseconds(30)); };
   settle();
@@ -121,7 +122,8 @@ TEST(QtTypingWindow, DrawsItsNextFirstFrameWhileHidden) {
 TEST(QtTypingWindow, KeepsTheStandingFrameWhenItsLookIsUnchanged) {
   std::vector<QImage> frames;
   QtTypingWindow::Desktop desktop{.activate = {}, .compositing = {},
-                                  .setBackground = [&](std::uint64_t, const QImage& frame) { frames.push_back(frame); }};
+                                  .setBackground = [&](std::uint64_t, const QImage& frame) { frames.push_back(frame); },
+                                  .stage = std::nullopt};
   std::string look = "reset";
   QtTypingWindow window(new QWidget, {500, 300}, TypingWindowStyle{}, {}, desktop);
   window.setLook([&] { return look; });
@@ -222,6 +224,72 @@ TEST_F(TypingWindowControllerTest, AWindowClosedFromOutsideIsTakenDownByItsContr
   controller->toggle();
   EXPECT_TRUE(qtWindow()->isVisible());
   controller->toggle();
+}
+
+// A desktop that keeps the window mapped in a hiding place and brings it out
+// on the chord itself (sway's scratchpad): the window is mapped once, coming
+// up with the keys unasked is the chord, the desktop says when the keys went
+// elsewhere, and a quit is not refused by the window that stays mapped.
+TEST(QtTypingWindowOnAStage, TheDesktopShowsItAndSaysWhenItLostTheKeys) {
+  testing::TempCore temp;
+  testing::FakeDesktop desktop;
+  testing::RecordedRuns ran;
+  QtKeyMonitors keyMonitors{[](const QKeyEvent&) -> std::optional<KeyEvent> { return std::nullopt; }};
+  bool out = false;  // what the desktop has done with the window
+  int stowed = 0, presented = 0;
+  std::function<void()> focusLost;
+  QtTypingWindow::Desktop stageDesktop{
+      .activate = nullptr, .compositing = nullptr, .setBackground = nullptr,
+      .stage = QtTypingWindow::Desktop::Stage{.ready = [&] { return out; },
+                                              .stow = [&] { ++stowed; },
+                                              .present = [&] { ++presented; },
+                                              .center = [] {},
+                                              .watchFocusLost = [&](std::function<void()> lost) { focusLost = std::move(lost); }}};
+  QtTypingWindowFactory windows{*temp.core, {}, stageDesktop};
+  const auto controller =
+      MainWindowController::make({*temp.core, desktop, temp.clock, keyMonitors, windows, ran.runner(), {}});
+  controller->build();
+  QtTypingWindow* window = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (auto* typing = dynamic_cast<QtTypingWindow*>(w)) window = typing;
+  }
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(focusLost);
+  EXPECT_TRUE(window->QWidget::isVisible()) << "mapped for the desktop to take in";
+  EXPECT_FALSE(controller->isVisible());
+
+  // The keys of the first mapping, before the desktop has it out, are no chord.
+  window->activateWindow();
+  ASSERT_TRUE(processEventsUntil([&] { return window->isActiveWindow(); }));
+  EXPECT_FALSE(controller->isVisible());
+
+  // The chord: the desktop brings it out and it gets the keys.
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(processEventsUntil([&] { return other.isActiveWindow(); }));
+  EXPECT_FALSE(controller->isVisible()) << "the toolkit's losing of the keys is not the desktop's word";
+  out = true;
+  window->activateWindow();
+  ASSERT_TRUE(processEventsUntil([&] { return controller->isVisible(); }));
+  EXPECT_TRUE(controller->isMonitoringKeys());
+  EXPECT_EQ(presented, 0) << "the desktop showed it already";
+
+  // Another window has the keys, as the desktop says: the window goes back.
+  focusLost();
+  EXPECT_FALSE(controller->isVisible());
+  EXPECT_FALSE(controller->isMonitoringKeys());
+  EXPECT_EQ(stowed, 1);
+  EXPECT_TRUE(window->QWidget::isVisible());
+
+  // From the tray the window is asked for.
+  out = false;
+  controller->showFromMenuBar();
+  EXPECT_EQ(presented, 1);
+  controller->hide(false);
+
+  // Quitting closes every open window; this one does not refuse.
+  EXPECT_TRUE(window->close());
 }
 
 }  // namespace
