@@ -118,8 +118,24 @@ TEST(ActionEditorModelTest, ChooseTakesThePathOfTheChosenApplicationAndCancelCha
   EXPECT_EQ(dialogs.openPanels[0], (OpenPanelRequest{.applicationsOnly = true,
                                                       .canChooseDirectories = false,
                                                       .allowsMultipleSelection = false,
-                                                      .directory = "/Applications",
+                                                      .directory = {},
                                                       .prompt = "Choose"}));
+}
+
+// No AppleScript runs here: a new action is never offered it, while an
+// action that already is one keeps its kind in the picker, says why it
+// cannot run, and can be changed to another kind.
+TEST(ActionEditorModelTest, OffersAppleScriptOnlyToAnActionThatAlreadyIsOne) {
+  const std::vector<ActionKind> runnable{ActionKind::app, ActionKind::window, ActionKind::command,
+                                         ActionKind::terminal};
+  for (const ActionKind opened : runnable) EXPECT_EQ(ActionEditorModel::offeredKinds(opened), runnable);
+  std::vector<ActionKind> kept = runnable;
+  kept.push_back(ActionKind::appleScript);
+  EXPECT_EQ(ActionEditorModel::offeredKinds(ActionKind::appleScript), kept);
+
+  ActionDraft script(KeyAction{KeyAction::AppleScript{"beep"}});
+  EXPECT_EQ(ActionEditorModel::hint(script),
+            "This system has no AppleScript interpreter, so this action cannot run. Choose another kind.");
 }
 
 }  // namespace

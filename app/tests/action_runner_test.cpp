@@ -119,8 +119,9 @@ TEST_F(ActionRunnerTest, TerminalCommandsGoToTheDefaultTerminal) {
   defaultTerminal = "org.example.gone";  // and the fallback is not installed either
   const auto failure = run({KeyAction::TerminalCommand{"top"}});
   ASSERT_TRUE(failure);
-  EXPECT_EQ(failure->message, "Apple Terminal is not on this computer.");
-  EXPECT_EQ(log.lines().back(), (Line{LogLevel::Error, "failed Terminal: \"top\" · Apple Terminal is not on this computer."}));
+  EXPECT_EQ(failure->message, "There is no terminal on this computer to run the command in.");
+  EXPECT_EQ(log.lines().back(),
+            (Line{LogLevel::Error, "failed Terminal: \"top\" · There is no terminal on this computer to run the command in."}));
 }
 
 // A program sees each argument only up to its first NUL: such a command would

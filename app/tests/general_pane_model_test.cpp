@@ -406,7 +406,7 @@ TEST_F(GeneralPaneModelTest, ImportAsksWithTheFileAndItsCountsThenReplaces) {
   EXPECT_EQ(temp.dialogs.confirmations[0],
             (Confirmation{"Replace your configuration?",
                           "other.json holds 1 sequences and 1 global keys. Everything you have now is replaced.",
-                          "Replace"}));
+                          "Replace", Confirmation::Tone::question}));
   EXPECT_EQ(core.settings().sequences.size(), 17u);
   EXPECT_EQ(line(), Line{});
 

@@ -211,7 +211,7 @@ TEST_F(ScriptRunnerTest, AppleScriptOutcomes) {
 TEST_F(ScriptRunnerTest, AppleScriptOnLinuxSaysThereIsNoInterpreter) {
   NoAppleScriptEngine none;
   EXPECT_EQ(appleScript(none, "return 42"),
-            RunOutcome::failed("AppleScript: no AppleScript interpreter is available on this system"));
+            RunOutcome::failed("This system has no AppleScript interpreter, so AppleScript actions cannot run."));
 }
 
 }  // namespace

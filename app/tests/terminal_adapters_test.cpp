@@ -332,12 +332,12 @@ TEST_F(TerminalAdaptersTest, AMissingDefaultFallsBackToAppleTerminal) {
        {"org.example.Gone is the default terminal but not on this computer \u2014 using Apple Terminal."},
        RunOutcome::ran("")},
       {"fallback missing too", kitty, false,
-       {"kitty is the default terminal but not on this computer \u2014 using Apple Terminal."},
-       RunOutcome::failed("Apple Terminal is not on this computer.")},
+       {"kitty is the default terminal but not on this computer \u2014 using System default terminal."},
+       RunOutcome::failed("There is no terminal on this computer to run the command in.")},
       // Naming Apple Terminal as missing and as the way out says nothing the
       // failure does not.
       {"the default is the missing fallback", "COM.APPLE.TERMINAL", false, {},
-       RunOutcome::failed("Apple Terminal is not on this computer.")},
+       RunOutcome::failed("There is no terminal on this computer to run the command in.")},
   };
   desktop.installed.erase(kitty);
   for (const auto& c : cases) {

@@ -38,8 +38,9 @@ TEST(TerminalList, ListsTheStoresTerminalsWithWhereEachIs) {
   std::vector<Seen> terminals;
   for (const auto& terminal : Terminal::list(*store, desktop)) terminals.push_back(seen(terminal));
   const std::vector<Seen> expected = {
-      // The fallback is listed even where it is not installed.
-      {"com.apple.Terminal", "Apple Terminal", TerminalDriver::AppleTerminal, true, std::nullopt},
+      // The fallback is listed even where it is not installed, by what it is
+      // here rather than by another system's terminal.
+      {"com.apple.Terminal", "System default terminal", TerminalDriver::AppleTerminal, true, std::nullopt},
       {"net.kovidgoyal.kitty", "kitty", TerminalDriver::Kitty, true, "/Applications/kitty.app"},
       {"com.github.wez.wezterm", "WezTerm", TerminalDriver::WezTerm, true, "/Applications/WezTerm.app"},
       {"org.example.Term", "Example Term", TerminalDriver::ExecFlag, false, "/opt/Example Term.app"},

@@ -161,8 +161,8 @@ TEST_F(TerminalPaneTest, MakingADefaultSaysSoAndTheDefaultItselfSaysNothing) {
 TEST_F(TerminalPaneTest, AStoreRefusalIsLoggedAndShownForSixSeconds) {
   model->remove(row(kFallback));
   const std::string refusal =
-      "Apple Terminal stays on the list: it is the fallback, where terminal actions go when the default terminal "
-      "is missing.";
+      "The system's default terminal stays on the list: it is the fallback, where terminal actions go when the "
+      "terminal you chose is missing.";
   EXPECT_TRUE(log.has(LogLevel::Default, "Config change refused: " + refusal));
   expectSaid(Status::failed, refusal, 6);
   EXPECT_EQ(listed().front(), kFallback);
@@ -229,7 +229,7 @@ TEST_F(TerminalPaneTest, BrowsingAdoptsTheChosenApplicationAsTheDefault) {
   EXPECT_EQ(temp.dialogs.openPanels[0], (OpenPanelRequest{.applicationsOnly = true,
                                                           .canChooseDirectories = false,
                                                           .allowsMultipleSelection = false,
-                                                          .directory = "/Applications",
+                                                          .directory = {},
                                                           .prompt = "Make Default",
                                                           .message = "Choose a terminal to make the default."}));
 

@@ -102,10 +102,10 @@ std::expected<void, CoreError> check_main_window(const WindowSize& size) {
 std::expected<std::string, CoreError> canonical_bundle_id(std::string_view bundle_id) {
   const std::string id = trimmed(bundle_id);
   if (id.empty()) {
-    return refuse(CoreError::Kind::Invalid, "A terminal is found by its bundle id, and this one is empty.");
+    return refuse(CoreError::Kind::Invalid, "A terminal is found by its desktop entry id, and this one is empty.");
   }
   if (text::contains_white_space(id)) {
-    return refuse(CoreError::Kind::Invalid, "\"" + id + "\" is not a bundle id — they never contain spaces.");
+    return refuse(CoreError::Kind::Invalid, "\"" + id + "\" is not a desktop entry id — they never contain spaces.");
   }
   if (auto option = recognised_terminal(id)) return option->bundle_id;
   return id;

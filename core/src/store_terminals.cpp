@@ -52,8 +52,8 @@ Store::Result Store::remove_terminal(std::string_view bundle_id) {
     if (!id) return std::unexpected(id.error());
     if (same_bundle_id(*id, fallback_terminal())) {
       return std::unexpected(CoreError{CoreError::Kind::Invalid,
-                                       "Apple Terminal stays on the list: it is the fallback, where terminal "
-                                       "actions go when the default terminal is missing."});
+                                       "The system's default terminal stays on the list: it is the fallback, "
+                                       "where terminal actions go when the terminal you chose is missing."});
     }
     // A terminal on the list only because it was browsed to leaves with its
     // entry in added_terminals; any other one (recognised, or found on this

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <random>
 #include <tavelin/core.hpp>
 #include <thread>
@@ -28,12 +31,15 @@ Settings version(const Settings& base, long n) {
 [[noreturn]] void save_forever(const std::filesystem::path& path, const Settings& base, int ready) {
   auto store = Store::open(path);
   if (!store) _exit(3);
-  // Tell the parent the loop is starting, so its random delay falls among saves.
+  // Tell the parent the loop is starting, then each save done, so its kill
+  // can be placed among saves however busy the machine is. A full pipe only
+  // means the parent stopped counting.
   if (::write(ready, "r", 1) != 1) _exit(5);
   Settings current = store->settings();
   long n = std::stol(current.sequences.back().description.substr(8));
   for (;;) {
     if (!store->replace(version(base, ++n))) _exit(4);
+    [[maybe_unused]] const auto told = ::write(ready, "s", 1);
   }
 }
 
@@ -51,25 +57,35 @@ TEST(StoreCrash, KilledWhileSavingLeavesASavedVersion) {
   base = Store::open(path)->settings();
 
   std::mt19937 random(20261211);
+  std::uniform_int_distribution<int> saves_first(0, 2);
   std::uniform_int_distribution<int> delay_us(0, 15000);
   constexpr int kills = 300;
   long last = 0;
   int advanced = 0;
   for (int i = 0; i < kills; ++i) {
     int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe2(ready, O_NONBLOCK), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) save_forever(path, base, ready[1]);
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    ::close(ready[0]);
     ::close(ready[1]);
-    // A random moment into the child's save loop.
+    // The start, then a few whole saves, then a random moment further in.
+    const int wanted = 1 + saves_first(random);
+    for (int told = 0; told < wanted;) {
+      char byte = 0;
+      if (::read(ready[0], &byte, 1) == 1) {
+        ++told;
+      } else {
+        ASSERT_EQ(errno, EAGAIN);
+        pollfd readable{ready[0], POLLIN, 0};
+        ::poll(&readable, 1, -1);
+      }
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::close(ready[0]);  // only now: the child would die of a closed pipe
     ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped by itself with status " << WEXITSTATUS(status);
 
     const std::string bytes = testing::read_file(path);

@@ -168,12 +168,12 @@ TEST_F(StoreTest, EveryRefusalCarriesItsMessageAndChangesNothing) {
       {"remove missing global key", [](Store& s) { return s.remove_global_key("nope"); }, Kind::NotFound,
        "That global key is no longer in the config."},
       {"empty bundle id", [](Store& s) { return s.add_terminal("   "); }, Kind::Invalid,
-       "A terminal is found by its bundle id, and this one is empty."},
+       "A terminal is found by its desktop entry id, and this one is empty."},
       {"bundle id with a space", [](Store& s) { return s.set_default_terminal(" my term "); }, Kind::Invalid,
-       "\"my term\" is not a bundle id — they never contain spaces."},
+       "\"my term\" is not a desktop entry id — they never contain spaces."},
       {"removing the fallback", [](Store& s) { return s.remove_terminal("com.apple.terminal"); }, Kind::Invalid,
-       "Apple Terminal stays on the list: it is the fallback, where terminal actions go when the default "
-       "terminal is missing."},
+       "The system's default terminal stays on the list: it is the fallback, where terminal actions go when the "
+       "terminal you chose is missing."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

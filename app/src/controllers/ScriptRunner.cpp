@@ -63,6 +63,12 @@ void ScriptRunner::runShell(std::string command, std::function<void(RunOutcome)>
 }
 
 void ScriptRunner::runAppleScript(std::string source, std::function<void(RunOutcome)> completion) {
+  // An action kept from a system that has AppleScript says once, plainly,
+  // why it cannot run here rather than passing on an interpreter's error.
+  if (!appleScript_.available()) {
+    runInBackground(main_, [] { return RunOutcome::failed(std::string(kNoAppleScript)); }, std::move(completion));
+    return;
+  }
   runInBackground(
       main_, [&engine = appleScript_, source = std::move(source)] { return appleScriptOutcome(engine.execute(source)); },
       std::move(completion));

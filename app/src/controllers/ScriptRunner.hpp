@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "controllers/RunOutcome.hpp"
 #include "platform/AppleScriptEngine.hpp"
@@ -33,7 +34,10 @@ class ScriptRunner {
   // Runs `command` as `$SHELL -c command` (no login or interactive flag).
   void runShell(std::string command, std::function<void(RunOutcome)> completion);
 
+  // Where the system has no interpreter, every run fails with kNoAppleScript.
   void runAppleScript(std::string source, std::function<void(RunOutcome)> completion);
+  static constexpr std::string_view kNoAppleScript =
+      "This system has no AppleScript interpreter, so AppleScript actions cannot run.";
   // Whether this system has an AppleScript interpreter at all.
   bool canRunAppleScript() const { return appleScript_.available(); }
 

@@ -28,9 +28,12 @@ struct SavePanelRequest {
 // A question whose one button does something that cannot be undone, beside
 // "Cancel".
 struct Confirmation {
+  // What the alert's icon says: a choice to weigh, or a loss to beware of.
+  enum class Tone { question, warning };
   std::string title;
   std::string message;  // may be empty: the title says it all
   std::string destructiveButton;
+  Tone tone = Tone::warning;
   bool operator==(const Confirmation&) const = default;
 };
 

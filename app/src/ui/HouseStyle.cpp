@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -30,7 +31,8 @@ struct ButtonMetrics {
 ButtonMetrics metricsOf(HouseStyle::Look look) {
   switch (look) {
     case HouseStyle::Look::primary:
-    case HouseStyle::Look::secondary: return {18, 7};
+    case HouseStyle::Look::secondary:
+    case HouseStyle::Look::destructive: return {18, 7};
     case HouseStyle::Look::quiet: return {6, 4};
     case HouseStyle::Look::segment: return {8, 5};
   }
@@ -108,6 +110,12 @@ void paintButton(const QStyleOptionButton& option, QPainter* painter, const QWid
       roundedPanel(painter, option.rect, 8, pressed ? s.hover : s.raised, s.line);
       ink = enabled ? s.text : s.dim;
       break;
+    case HouseStyle::Look::destructive: {
+      const QColor danger = House::statusColor(Status::failed, s);
+      roundedPanel(painter, option.rect, 8, !enabled ? s.card : pressed ? danger.darker(115) : danger, {});
+      ink = enabled ? QColor(Qt::white) : s.dim;
+      break;
+    }
     case HouseStyle::Look::quiet: ink = pressed ? s.text : s.dim; break;
     case HouseStyle::Look::segment:
       if (on) roundedPanel(painter, option.rect, 6, s.raised, House::amber500());
@@ -155,7 +163,15 @@ void HouseStyle::setLook(QAbstractButton& button, Look look) {
 
 HouseStyle::Look HouseStyle::lookOf(const QWidget* widget) {
   const QVariant look = widget ? widget->property(kLookProperty) : QVariant();
-  return look.isValid() ? static_cast<Look>(look.toInt()) : Look::secondary;
+  if (look.isValid()) return static_cast<Look>(look.toInt());
+  // Alerts say which of their buttons destroys something through the button
+  // box's role; the house draws every such button alike.
+  const auto* button = qobject_cast<const QAbstractButton*>(widget);
+  const auto* box = button ? qobject_cast<const QDialogButtonBox*>(button->parentWidget()) : nullptr;
+  if (box && box->buttonRole(const_cast<QAbstractButton*>(button)) == QDialogButtonBox::DestructiveRole) {
+    return Look::destructive;
+  }
+  return Look::secondary;
 }
 
 void HouseStyle::setRingRoom(QWidget& field) {

@@ -13,8 +13,9 @@ namespace tavelin::app {
 // of the widget being drawn, so a change of appearance needs no restyling.
 class HouseStyle final : public QProxyStyle {
  public:
-  // What a push button is drawn as; a button given none is secondary.
-  enum class Look { secondary, primary, quiet, segment };
+  // What a push button is drawn as; a button given none is secondary, or
+  // destructive where a dialog's button box gives it the destructive role.
+  enum class Look { secondary, primary, quiet, segment, destructive };
 
   HouseStyle();
 

@@ -9,6 +9,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 #include <fstream>
 #include <sstream>
 
@@ -92,6 +93,15 @@ TEST_F(SequencesPaneTest, ASequenceAddedThroughTheSheetIsInTheFileAndTheList) {
   SequenceEditorSheet& sheet = openSheet();
   EXPECT_EQ(sheet.title().text().toLower(), "new sequence");
   EXPECT_FALSE(sheet.buttons().saveButton().isEnabled());
+  // A dialog of the pane's window, as this desktop draws dialogs.
+  EXPECT_EQ(sheet.windowTitle(), "New Sequence");
+  EXPECT_EQ(sheet.windowType(), Qt::Dialog);
+  EXPECT_EQ(sheet.windowModality(), Qt::WindowModal);
+  EXPECT_EQ(sheet.parentWidget()->window(), &pane);
+  ASSERT_NE(sheet.windowHandle(), nullptr);
+  EXPECT_EQ(sheet.windowHandle()->transientParent(), pane.windowHandle());
+  EXPECT_FALSE(sheet.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_TRUE(sheet.windowFlags() & Qt::WindowCloseButtonHint);
 
   QTest::keyClicks(&sheet.keysField(), "qz");
   QTest::keyClicks(&sheet.descriptionField(), "Quiz time");
@@ -139,6 +149,7 @@ TEST_F(SequencesPaneTest, ClicksAndKeysSelectEditAndDelete) {
   QTest::keyClick(&view, Qt::Key_Return);
   ASSERT_TRUE(processEventsUntil([&] { return pane.sheet() && pane.sheet()->isVisible(); }));
   EXPECT_EQ(pane.sheet()->title().text().toLower(), "edit sequence");
+  EXPECT_EQ(pane.sheet()->windowTitle(), "Edit Sequence");
   EXPECT_EQ(pane.sheet()->descriptionField().text().toStdString(), rows[2].description);
   pane.sheet()->reject();
   ASSERT_TRUE(processEventsUntil([&] { return pane.sheet() == nullptr; }));
@@ -205,6 +216,7 @@ TEST_F(GlobalKeysPaneTest, AddOpensANewKeyWithNoChordAndConflictsShowOnlyWhileTh
   ASSERT_TRUE(processEventsUntil([&] { return pane.sheet() && pane.sheet()->isVisible(); }));
   GlobalKeyEditorSheet& sheet = *pane.sheet();
   EXPECT_EQ(sheet.title().text().toLower(), "new global key");
+  EXPECT_EQ(sheet.windowTitle(), "New Global Key");
   EXPECT_EQ(sheet.size(), QSize(520, 460));
   EXPECT_FALSE(sheet.buttons().saveButton().isEnabled());
 

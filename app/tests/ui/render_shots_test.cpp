@@ -1,7 +1,9 @@
 // Renders the house views to PNG files for a person to look at, in dark and
 // light: the typing window, a gallery of the shared controls, the About
-// pane, the controls of the settings panes, an editor sheet and an alert. Runs only when TAVELIN_SHOTS_DIR names a folder to write to.
-// pane and the settings window on each of its tabs. Runs only when TAVELIN_SHOTS_DIR names a folder to write to.
+// pane, the controls of the settings panes, the editor sheets, the alerts,
+// the settings window on each of its tabs, and the Terminal, Permissions and
+// first-run Sequences panes. Runs only when TAVELIN_SHOTS_DIR names a folder
+// to write to.
 
 #include <gtest/gtest.h>
 
@@ -75,7 +77,9 @@
 #include "ui/settings/GlobalKeysPane.hpp"
 #include "ui/settings/SequenceEditorSheet.hpp"
 #include "ui/settings/SequencesPane.hpp"
-#include "ui/settings/ConfirmAlert.hpp"
+#include <QMessageBox>
+
+#include "platform/linux/qt/QtDialogs.hpp"
 #include "ui/Rule.hpp"
 #include "ui/settings/Hint.hpp"
 #include "ui/settings/HotkeyField.hpp"
@@ -469,15 +473,14 @@ TEST_F(Shots, EditorSheetAndAlert) {
     shoot(global, *folder / (std::string("sheet-global-") + (dark ? "dark" : "light") + ".png"), desktop(dark));
   }
 
+  // The alert as the app puts it up: a title longer than a short question.
   QWidget parent;
   houseSurface(parent);
   parent.resize(520, 300);
   parent.show();
-  auto* alert = new ConfirmAlert(&parent,
-                                 {QStringLiteral("Delete Move Left?"),
-                                  QStringLiteral("wh will no longer be bound. This cannot be undone."),
-                                  QStringLiteral("Delete")},
-                                 {});
+  const auto alert = QtDialogs::confirmationBox(
+      {"Delete Open the calculator of this desktop?", "c will no longer be bound. This cannot be undone.", "Delete"},
+      &parent);
   alert->show();
   for (const bool dark : {true, false}) {
     setAppearance(dark ? Appearance::Dark : Appearance::Light);
@@ -531,29 +534,44 @@ TEST_F(Shots, SettingsWindow) {
   ASSERT_TRUE(bar.scaled(bar.size() * 2).save(QString::fromStdString(zoomed.string())));
 }
 
-// The Terminal pane with Debian's xterm entry as the default (its real icon),
-// then a default that is gone, a drag over the list, and a test on its way.
+// The Terminal pane as a Debian desktop with several terminals shows it:
+// each listed by its entry's Name (the icons are the machine's, where it has
+// those entries), kitty the default and the system's default terminal (xterm
+// here) the fallback; then a default that is gone, a drag over the list, and
+// a test on its way.
 TEST_F(Shots, TerminalPane) {
   testing::TempCore temp;
   testing::FakeBundle bundle;
   testing::FakeDesktop workspace;
   testing::FakeApplicationFiles files;
   testing::RecordedRuns runs;
-  const std::string xterm = "/usr/share/applications/debian-xterm.desktop";
-  workspace.install("com.apple.Terminal", "/usr/bin/x-terminal-emulator");
-  // An entry of the test's own, not whatever this machine has installed.
-  workspace.install("net.kovidgoyal.kitty", (*folder / "kitty.desktop").string());
-  workspace.install("debian-xterm", xterm);
-  workspace.applicationBundles.insert(xterm);
-  files.applications[xterm] = {"debian-xterm"};
+  const std::string entries = "/usr/share/applications/";
+  const std::string xterm = entries + "debian-xterm.desktop";
+  workspace.install("com.apple.Terminal", xterm);
+  workspace.applicationNames[xterm] = "XTerm";
+  const struct {
+    const char* id;
+    const char* name;
+  } installed[] = {{"kitty", "kitty"},
+                   {"Alacritty", "Alacritty"},
+                   {"lxterminal", "LXTerminal"},
+                   {"xfce4-terminal", "Xfce Terminal"},
+                   {"debian-uxterm", "UXTerm"}};
+  for (const auto& terminal : installed) {
+    const std::string url = entries + terminal.id + ".desktop";
+    workspace.install(terminal.id, url);
+    workspace.applicationNames[url] = terminal.name;
+    workspace.applicationPrograms[url] = std::string("/usr/bin/") + terminal.id;
+    workspace.terminalsFound.emplace_back(terminal.id);
+  }
+  temp.core->adopt(temp.core->store().set_default_terminal("kitty").value());
   TerminalPane pane({.model = {.core = *temp.core, .workspace = workspace, .applicationFiles = files,
                                .bundle = bundle, .dialogs = temp.dialogs, .main = temp.clock,
                                .run = runs.runner()},
                      .icon = DesktopIcons::iconAt});
   pane.resize(600, 460);
   pane.show();
-  pane.model().adopt(xterm);
-  pane.model().enter("net.kovidgoyal.kitty");
+  pane.model().enter("lxterminal");
   const auto shootAll = [&](const std::string& name) {
     // Past the status line's fade.
     testing::processEventsUntil([] { return false; }, std::chrono::milliseconds(200));
@@ -719,14 +737,23 @@ TEST_F(Shots, BindingAndGeneralPanes) {
     key.save();
     both(*global.sheet(), "sheet-global-refused");
 
-    ConfirmAlert alert(&general, {QString::fromUtf8(GeneralPaneModel::kClearTitle.data()),
-                                  QString::fromUtf8(GeneralPaneModel::kClearMessage.data(),
-                                                    static_cast<qsizetype>(GeneralPaneModel::kClearMessage.size())),
-                                  QString::fromUtf8(GeneralPaneModel::kClearButton.data())},
-                       {});
-    alert.show();
-    both(alert, "alert-delete-all");
-    alert.close();
+    // The alerts with the models' own questions: deleting the selected
+    // sequence, deleting every binding, and importing a file over them.
+    temp.dialogs.confirms = false;
+    sequences.model().remove();
+    general.model().deleteAllBindings();
+    const std::filesystem::path exported = temp.path.parent_path() / "backup.json";
+    std::filesystem::copy_file(temp.path, exported);
+    temp.dialogs.chosenPath = exported.string();
+    general.model().importConfiguration();
+    ASSERT_EQ(temp.dialogs.confirmations.size(), 3u);
+    const char* const names[] = {"alert-delete", "alert-delete-all", "alert-import"};
+    for (std::size_t i = 0; i < 3; ++i) {
+      const auto alert = QtDialogs::confirmationBox(temp.dialogs.confirmations[i], &general);
+      alert->show();
+      both(*alert, names[i]);
+      alert->close();
+    }
   }
 }
 

@@ -5,7 +5,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QImage>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -22,8 +24,10 @@
 #include "fakes/FakeKeyMonitors.hpp"
 #include "fakes/ManualClock.hpp"
 #include "fakes/TempCore.hpp"
+#include "platform/linux/qt/QtDialogs.hpp"
 #include "platform/linux/qt/QtKeyMonitors.hpp"
 #include "ui/House.hpp"
+#include "ui/HouseStyle.hpp"
 #include "ui/HouseTextField.hpp"
 #include "ui/QtEventLoop.hpp"
 #include "ui/StatusLabel.hpp"
@@ -320,6 +324,31 @@ TEST_F(HotkeyFieldTest, PressesThroughTheWindowReachTheRecorderOnce) {
   EXPECT_TRUE(activationRegistered());
 }
 
+// The picker the user meets: a new action has no AppleScript to pick; one
+// that is AppleScript shows its script and can move to a kind that runs.
+TEST(ActionEditor, AppleScriptIsListedOnlyForAnActionThatIsOne) {
+  testing::FakeDialogs dialogs;
+  const auto listed = [](const QComboBox& picker) {
+    QStringList items;
+    for (int i = 0; i < picker.count(); ++i) items << picker.itemText(i);
+    return items;
+  };
+  const QStringList runnable{"Application", "Window", "Command", "Terminal"};
+  ActionEditor fresh(ActionDraft(KeyAction{KeyAction::Command{""}}), dialogs, {});
+  EXPECT_EQ(listed(fresh.kindPicker()), runnable);
+
+  ActionEditor kept(ActionDraft(KeyAction{KeyAction::AppleScript{"beep"}}), dialogs, {});
+  kept.resize(480, 300);
+  kept.show();
+  EXPECT_EQ(listed(kept.kindPicker()), runnable + QStringList{"AppleScript"});
+  EXPECT_EQ(kept.kindPicker().currentText(), "AppleScript");
+  EXPECT_TRUE(kept.scriptBox().isVisible());
+  EXPECT_TRUE(kept.hint().isVisible());
+  kept.kindPicker().setFocus();
+  QTest::keyClick(&kept.kindPicker(), Qt::Key_Up);
+  EXPECT_EQ(kept.draft().kind, ActionKind::terminal);
+}
+
 TEST(ActionEditor, SwitchingKindsShowsWhatTheDraftHolds) {
   testing::FakeDialogs dialogs;
   std::vector<ActionDraft> heard;
@@ -399,6 +428,54 @@ TEST(ConfirmAlert, OnlyTheDestructiveButtonConfirms) {
   alert->destructiveButton().click();
   EXPECT_EQ(confirmed, 1);
   EXPECT_EQ(dismissed, 1);
+}
+
+// The alert the panes' questions are put in: over the window that asked,
+// its first line whole and bold, a short message in at most two lines, the
+// tone's icon, and the destructive button drawn as such.
+TEST(ConfirmationAlert, IsSizedToItsTextWithTheTonesIconAndABoldFirstLine) {
+  QWidget window;
+  window.resize(600, 400);
+  window.show();
+  const Confirmation cases[] = {
+      {"Delete Open the calculator of this desktop?", "wh will no longer be bound. This cannot be undone.", "Delete"},
+      {"Replace your configuration?",
+       "other.json holds 1 sequences and 1 global keys. Everything you have now is replaced.", "Replace",
+       Confirmation::Tone::question},
+  };
+  std::vector<QImage> icons;
+  for (const Confirmation& c : cases) {
+    SCOPED_TRACE(c.title);
+    const auto box = QtDialogs::confirmationBox(c, &window);
+    box->open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+    EXPECT_EQ(box->parentWidget(), &window);
+    EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(box->windowTitle().toStdString(), c.title);
+
+    auto* heading = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* detail = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+    ASSERT_TRUE(heading && detail);
+    EXPECT_TRUE(heading->font().bold());
+    EXPECT_GE(heading->width(), heading->fontMetrics().horizontalAdvance(heading->text())) << "the title is cut";
+    const QRect wrapped = detail->fontMetrics().boundingRect(QRect(0, 0, detail->contentsRect().width(), 1000),
+                                                              Qt::TextWordWrap, detail->text());
+    EXPECT_LE(wrapped.height(), 2 * detail->fontMetrics().lineSpacing()) << "a short message wraps in three";
+    EXPECT_LE(box->width(), QtDialogs::kMaximumMeasure + 200);
+
+    QPushButton* destructive = nullptr;
+    for (QAbstractButton* button : box->buttons()) {
+      if (box->buttonRole(button) == QMessageBox::DestructiveRole) destructive = qobject_cast<QPushButton*>(button);
+    }
+    ASSERT_NE(destructive, nullptr);
+    EXPECT_EQ(destructive->text().toStdString(), c.destructiveButton);
+    EXPECT_EQ(HouseStyle::lookOf(destructive), HouseStyle::Look::destructive);
+    EXPECT_EQ(HouseStyle::lookOf(box->defaultButton()), HouseStyle::Look::secondary);
+    EXPECT_EQ(box->defaultButton()->text(), "Cancel") << "Return must not destroy anything";
+    ASSERT_FALSE(box->iconPixmap().isNull());
+    icons.push_back(box->iconPixmap().toImage());
+  }
+  EXPECT_NE(icons[0], icons[1]) << "a warning and a question look alike";
 }
 
 TEST(PaneStatusLine, ShowsTheLineUntilItLingersOutAndKeepsItsHeight) {

@@ -10,7 +10,7 @@ OpenPanelRequest ActionEditorModel::chooseAppRequest() {
   return {.applicationsOnly = true,
           .canChooseDirectories = false,
           .allowsMultipleSelection = false,
-          .directory = "/Applications",
+          .directory = {},  // this desktop's applications folders
           .prompt = "Choose"};
 }
 
@@ -22,6 +22,15 @@ bool ActionEditorModel::chooseApp(ActionDraft& draft) {
   return changed;
 }
 
+std::vector<ActionKind> ActionEditorModel::offeredKinds(ActionKind opened) {
+  // This system has no AppleScript interpreter (see ScriptRunner).
+  std::vector<ActionKind> kinds;
+  for (const ActionKind kind : allActionKinds) {
+    if (kind != ActionKind::appleScript || opened == ActionKind::appleScript) kinds.push_back(kind);
+  }
+  return kinds;
+}
+
 std::optional<std::string> ActionEditorModel::hint(const ActionDraft& draft) {
   switch (draft.kind) {
     case ActionKind::app:
@@ -30,7 +39,8 @@ std::optional<std::string> ActionEditorModel::hint(const ActionDraft& draft) {
     case ActionKind::window: return window_action_detail(draft.windowAction);
     case ActionKind::command: return "Run through your login shell. Output goes to the log.";
     case ActionKind::terminal: return "Opens in the terminal chosen under Terminal, and stays open.";
-    case ActionKind::appleScript: return std::nullopt;
+    case ActionKind::appleScript:
+      return "This system has no AppleScript interpreter, so this action cannot run. Choose another kind.";
   }
   return std::nullopt;
 }

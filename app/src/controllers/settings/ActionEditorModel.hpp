@@ -3,8 +3,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "controllers/settings/ActionDraft.hpp"
+#include "controllers/settings/ActionKind.hpp"
 #include "platform/Dialogs.hpp"
 
 namespace tavelin::app {
@@ -34,6 +36,11 @@ class ActionEditorModel {
   // "Choose…": the chosen application's path becomes the identifier; a
   // cancelled panel changes nothing. True when the draft changed.
   bool chooseApp(ActionDraft& draft);
+
+  // The kinds the picker offers to an action opened as `opened`, in picker
+  // order: those that run on this system, and the opened kind whatever it is,
+  // so an action kept from elsewhere still shows and can be changed.
+  static std::vector<ActionKind> offeredKinds(ActionKind opened);
 
   // The hint under the rows of the draft's kind, or none.
   static std::optional<std::string> hint(const ActionDraft& draft);

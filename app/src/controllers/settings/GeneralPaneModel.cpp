@@ -215,7 +215,8 @@ void GeneralPaneModel::importConfiguration() {
   const bool replace = d_.dialogs.confirm({.title = std::string(kImportTitle),
                                            .message = lastComponent(*path) + std::string(kImportHolds) +
                                                       bindingCounts(pending, " and ") + std::string(kImportReplaces),
-                                           .destructiveButton = std::string(kImportButton)});
+                                           .destructiveButton = std::string(kImportButton),
+                                           .tone = Confirmation::Tone::question});
   if (!replace) return;
   // Counted before the store takes the settings.
   std::string success = std::string(kImported) + bindingCounts(pending, " · ") + ".";

@@ -29,6 +29,9 @@ class GlobalKeyEditor : public std::enable_shared_from_this<GlobalKeyEditor> {
  public:
   static constexpr std::string_view kNewTitle = "new global key";
   static constexpr std::string_view kEditTitle = "edit global key";
+  // The same, as the title bar shows a dialog's name.
+  static constexpr std::string_view kNewWindowTitle = "New Global Key";
+  static constexpr std::string_view kEditWindowTitle = "Edit Global Key";
   static constexpr std::string_view kHotkeyLabel = "Hotkey";
   static constexpr std::string_view kDescriptionLabel = "Description";
   static constexpr std::string_view kDescriptionPrompt = "Mute the microphone";
@@ -75,6 +78,7 @@ class GlobalKeyEditor : public std::enable_shared_from_this<GlobalKeyEditor> {
   void chooseApp();
 
   std::string_view title() const { return d_.key.modifiers != 0 ? kEditTitle : kNewTitle; }
+  std::string_view windowTitle() const { return d_.key.modifiers != 0 ? kEditWindowTitle : kNewWindowTitle; }
   std::string resolvedDescription() const;
   bool canSave() const;
 

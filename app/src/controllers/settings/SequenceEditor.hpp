@@ -22,6 +22,9 @@ class SequenceEditor : public std::enable_shared_from_this<SequenceEditor> {
  public:
   static constexpr std::string_view kNewTitle = "new sequence";
   static constexpr std::string_view kEditTitle = "edit sequence";
+  // The same, as the title bar shows a dialog's name.
+  static constexpr std::string_view kNewWindowTitle = "New Sequence";
+  static constexpr std::string_view kEditWindowTitle = "Edit Sequence";
   static constexpr std::string_view kKeysLabel = "Keys";
   static constexpr std::string_view kKeysPrompt = "wh";
   static constexpr std::string_view kKeysHint = "Typed in order. A space is a key like any other.";
@@ -66,6 +69,7 @@ class SequenceEditor : public std::enable_shared_from_this<SequenceEditor> {
 
   bool isNew() const;
   std::string_view title() const { return isNew() ? kNewTitle : kEditTitle; }
+  std::string_view windowTitle() const { return isNew() ? kNewWindowTitle : kEditWindowTitle; }
   std::string resolvedDescription() const;
   bool canSave() const;
 

@@ -68,7 +68,7 @@ OpenPanelRequest TerminalPaneModel::browseRequest() {
   return {.applicationsOnly = true,
           .canChooseDirectories = false,
           .allowsMultipleSelection = false,
-          .directory = "/Applications",
+          .directory = {},  // this desktop's applications folders
           .prompt = std::string(kMakeDefault),
           .message = std::string(says::browseMessage)};
 }

@@ -17,6 +17,9 @@ Terminal::Terminal(const std::string& id, const Workspace& workspace, const Disp
     if (auto named = url ? workspace.applicationName(*url) : std::nullopt; named && !named->empty()) {
       name = std::move(*named);
     }
+    // With nothing standing in for the fallback, it goes by what it is here
+    // rather than by another system's terminal.
+    if (!url && same_bundle_id(bundleId, fallback_terminal())) name = std::string(kMissingFallbackName);
     return;
   }
   bundleId = id;

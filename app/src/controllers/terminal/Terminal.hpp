@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <tavelin/store.hpp>
@@ -37,6 +38,9 @@ class Terminal {
                                     const DisplayName& displayName = displayNameAtPath);
 
   bool isInstalled() const { return url.has_value(); }
+
+  // The fallback's name while no terminal here stands in for it.
+  static constexpr std::string_view kMissingFallbackName = "System default terminal";
 
   bool operator==(const Terminal&) const = default;
 

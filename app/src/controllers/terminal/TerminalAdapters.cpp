@@ -53,8 +53,9 @@ void TerminalAdapters::run(const std::string& command, const std::string& prefer
     }
     chosen = std::move(fallback);
   }
+  // Only the fallback gets here uninstalled: there is no terminal at all.
   if (!chosen.url) {
-    completion(RunOutcome::failed(chosen.name + " is not on this computer."));
+    completion(RunOutcome::failed(std::string(kNoTerminal)));
     return;
   }
   // Where no AppleScript interpreter exists, the scripted terminals are

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include <tavelin/terminal.hpp>
 
@@ -30,6 +31,8 @@ class TerminalAdapters {
            std::function<void(RunOutcome)> completion);
 
   TerminalAdapter& adapter(TerminalDriver driver);
+
+  static constexpr std::string_view kNoTerminal = "There is no terminal on this computer to run the command in.";
 
  private:
   TerminalLaunch& launch_;

@@ -42,6 +42,7 @@ ActionEditor::ActionEditor(const ActionDraft& draft, Dialogs& dialogs, std::func
       model_(dialogs),
       changed_(std::move(changed)),
       windowActions_(window_actions()),
+      kinds_(ActionEditorModel::offeredKinds(draft.kind)),
       kind_(picker(180)),
       appOperation_(picker(180)),
       windowAction_(picker(220)),
@@ -51,7 +52,7 @@ ActionEditor::ActionEditor(const ActionDraft& draft, Dialogs& dialogs, std::func
       terminalCommand_(new HouseTextField(qtText(ActionEditorModel::kTerminalPrompt))),
       script_(new ScriptBox([this](const std::string& text) { edit([&](ActionDraft& d) { d.script = text; }); })),
       hint_(new Hint({})) {
-  for (const ActionKind kind : allActionKinds) kind_->addItem(qtText(rawValue(kind)));
+  for (const ActionKind kind : kinds_) kind_->addItem(qtText(rawValue(kind)));
   appOperation_->addItems({qtText(ActionEditorModel::kOpenOrFocus), qtText(ActionEditorModel::kToggleRecentApps)});
   for (const WindowAction action : windowActions_) windowAction_->addItem(QString::fromStdString(window_action_title(action)));
   HouseSecondaryButtonStyle::apply(*choose_);
@@ -93,7 +94,7 @@ ActionEditor::ActionEditor(const ActionDraft& draft, Dialogs& dialogs, std::func
   }
 
   QObject::connect(kind_, &QComboBox::activated, this, [this](int index) {
-    edit([&](ActionDraft& d) { d.kind = allActionKinds.at(static_cast<std::size_t>(index)); });
+    edit([&](ActionDraft& d) { d.kind = kinds_.at(static_cast<std::size_t>(index)); });
   });
   QObject::connect(appOperation_, &QComboBox::activated, this,
                    [this](int index) { edit([&](ActionDraft& d) { d.appToggles = index == 1; }); });
@@ -136,7 +137,12 @@ void ActionEditor::refresh() {
     // Only when it differs, so the caret stays where the user is typing.
     if (field.text().toStdString() != text) field.setText(QString::fromStdString(text));
   };
-  kind_->setCurrentIndex(static_cast<int>(std::ranges::find(allActionKinds, draft_.kind) - allActionKinds.begin()));
+  if (std::ranges::find(kinds_, draft_.kind) == kinds_.end()) {
+    kinds_ = ActionEditorModel::offeredKinds(draft_.kind);
+    kind_->clear();
+    for (const ActionKind kind : kinds_) kind_->addItem(qtText(rawValue(kind)));
+  }
+  kind_->setCurrentIndex(static_cast<int>(std::ranges::find(kinds_, draft_.kind) - kinds_.begin()));
   appOperation_->setCurrentIndex(draft_.appToggles ? 1 : 0);
   const auto window = std::ranges::find(windowActions_, draft_.windowAction);
   windowAction_->setCurrentIndex(window == windowActions_.end() ? 0 : static_cast<int>(window - windowActions_.begin()));

@@ -49,6 +49,7 @@ class ActionEditor final : public QWidget {
   ActionEditorModel model_;
   std::function<void(const ActionDraft&)> changed_;
   std::vector<WindowAction> windowActions_;
+  std::vector<ActionKind> kinds_;  // what the picker lists, in its order
 
   QComboBox* kind_;
   QComboBox* appOperation_;

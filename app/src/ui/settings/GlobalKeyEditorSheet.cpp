@@ -24,6 +24,7 @@ GlobalKeyEditorSheet::GlobalKeyEditorSheet(QWidget* parent, std::shared_ptr<Glob
   body().addWidget(new LabelledRow(qtText(GlobalKeyEditor::kHotkeyLabel), hotkey_, LabelledRow::Alignment::top));
   body().addWidget(new LabelledRow(qtText(GlobalKeyEditor::kDescriptionLabel), description_));
   body().addWidget(new Rule);
+  setWindowTitle(qtText(editor_->windowTitle()));
   body().addWidget(action_);
   body().addWidget(problem_);
 

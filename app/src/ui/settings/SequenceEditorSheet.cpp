@@ -26,6 +26,7 @@ SequenceEditorSheet::SequenceEditorSheet(QWidget* parent, std::shared_ptr<Sequen
   body().addWidget(new Hint(qtText(SequenceEditor::kKeysHint)));
   body().addWidget(new LabelledRow(qtText(SequenceEditor::kDescriptionLabel), description_));
   body().addWidget(new Rule);
+  setWindowTitle(qtText(editor_->windowTitle()));
   body().addWidget(action_);
   body().addWidget(problem_);
 

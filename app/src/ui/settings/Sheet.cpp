@@ -11,6 +11,10 @@ namespace tavelin::app {
 Sheet::Sheet(QWidget* parent, QSize size, const QString& title, const QString& saveTitle)
     : QDialog(parent), title_(new Eyebrow(title)) {
   houseSurface(*this);
+  // A dialog of the window that opened it, as this desktop draws them: kept
+  // over that window, blocking it alone, with a close button and nothing to
+  // minimise or maximise.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   setWindowTitle(title);
   setWindowModality(Qt::WindowModal);
   setFixedSize(size);

@@ -19,6 +19,8 @@ class SheetButtons;
 // disposes of the sheet there uses deleteLater().
 class Sheet : public QDialog {
  public:
+  // `title` heads the sheet; the title bar shows it too until the owner sets
+  // a window title of its own.
   Sheet(QWidget* parent, QSize size, const QString& title, const QString& saveTitle);
 
   // Rows go here, between the title and the buttons.

@@ -336,6 +336,15 @@ bool DesktopEntries::isProgram(const std::string& path) {
   return path.starts_with('/') && fs::is_regular_file(path, error) && ::access(path.c_str(), X_OK) == 0;
 }
 
+std::vector<std::string> DesktopEntries::applicationFolders() {
+  std::vector<std::string> existing;
+  for (const fs::path& folder : tavelin::app::applicationFolders()) {
+    std::error_code error;
+    if (fs::is_directory(folder, error)) existing.push_back(folder.string());
+  }
+  return existing;
+}
+
 bool DesktopEntries::isApplicationBundle(const std::string& path) {
   std::string_view trimmed(path);
   while (trimmed.size() > 1 && trimmed.back() == '/') trimmed.remove_suffix(1);

@@ -62,6 +62,10 @@ class DesktopEntries {
   // An absolute path to a regular file this process may execute.
   static bool isProgram(const std::string& path);
 
+  // This desktop's applications folders that exist, in the order their
+  // entries take precedence: $XDG_DATA_HOME's, then each of $XDG_DATA_DIRS'.
+  static std::vector<std::string> applicationFolders();
+
   // An existing folder whose extension is ".app" in any case, or an existing
   // desktop entry file.
   static bool isApplicationBundle(const std::string& path);
