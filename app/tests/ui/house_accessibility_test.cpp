@@ -47,8 +47,6 @@ QAccessibleInterface* element(QObject* object) { return QAccessible::queryAccess
 struct Controls {
   Controls() {
     hotkeys.apply(temp.core->settings());
-    recorder = HotkeyRecorder::make(
-        {.keyMonitors = monitors, .core = *temp.core, .hotkeys = hotkeys, .suspendsActivation = false, .recorded = {}});
     recorder->setChord(49, option_key);
     auto* column = new QVBoxLayout(&window);
     column->addWidget(tabs);
@@ -71,7 +69,9 @@ struct Controls {
   testing::FakeHotkeyService service;
   testing::FakeDialogs dialogs;
   HotkeyController hotkeys{service, desktop, [](const KeyAction&, RunningApplicationRef, ActionCompletion) {}};
-  std::shared_ptr<HotkeyRecorder> recorder;
+  // Made before the field below, which holds it from the start.
+  std::shared_ptr<HotkeyRecorder> recorder = HotkeyRecorder::make(
+      {.keyMonitors = monitors, .core = *temp.core, .hotkeys = hotkeys, .suspendsActivation = false, .recorded = {}});
   std::vector<std::string> opened;
   std::vector<int> themes;
 
@@ -119,9 +119,10 @@ TEST(HouseAccessibility, EachHouseControlIsReadThroughTheTree) {
       {"its chosen segment", c.theme->segment(1), QAccessible::RadioButton, "Dark", std::nullopt, true, true},
       {"another segment", c.theme->segment(2), QAccessible::RadioButton, "Light", std::nullopt, false, true},
       {"a text field", c.field, QAccessible::EditableText, "Keys"},
-      {"the Action picker", &c.editor->kindPicker(), QAccessible::ComboBox, "Action", QStringLiteral("Application")},
+      {"the Action picker", &c.editor->kindPicker(), QAccessible::ComboBox, "Action", QStringLiteral("Application"),
+       std::nullopt, true},
       {"the Operation picker", &c.editor->appOperationPicker(), QAccessible::ComboBox, "Operation",
-       QStringLiteral("Toggle recent apps")},
+       QStringLiteral("Toggle recent apps"), std::nullopt, true},
       {"a primary button", c.save, QAccessible::Button, "Save", std::nullopt, std::nullopt, true},
       {"a link", c.link, QAccessible::Link, "Privacy Policy", std::nullopt, std::nullopt, true},
       {"a reveal button", c.reveal, QAccessible::Button, "Show in Folder", std::nullopt, std::nullopt, true},
@@ -258,8 +259,10 @@ TEST(HouseStyle, FocusRingShowsOnEveryControlUnlikeSelectedOrRecording) {
     // Recording is amber, focus is ink: never the same ring.
     c.hotkey->chordBox().setFocus(Qt::TabFocusReason);
     const QColor focused = pixel(c.hotkey->chordBox(), middle(&c.hotkey->chordBox(), 2));
-    c.recorder->start();
-    const QColor recording = pixel(c.hotkey->chordBox(), middle(&c.hotkey->chordBox(), 2));
+    c.hotkey->chordBox().click();
+    ASSERT_TRUE(c.recorder->isRecording());
+    const QColor recording =
+        c.hotkey->chordBox().grab().toImage().pixelColor(middle(&c.hotkey->chordBox(), 2));
     c.recorder->stop();
     EXPECT_TRUE(near(recording, s.amberText));
     EXPECT_FALSE(near(focused, recording));
