@@ -18,9 +18,11 @@ class AccessibleItems {
   virtual QString accessibleItemDescription(int) const { return {}; }
   // For items that are one of several choices: whether this one is chosen.
   virtual bool accessibleItemChecked(int) const { return false; }
+  // For page tabs: whether this one is the page shown.
+  virtual bool accessibleItemSelected(int) const { return false; }
   // In the widget's coordinates.
   virtual QRect accessibleItemRect(int index) const = 0;
-  // Presses a button-like item.
+  // Presses a button-like item (or picks a page tab).
   virtual void pressAccessibleItem(int) {}
 };
 

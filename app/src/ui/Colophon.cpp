@@ -45,17 +45,19 @@ Colophon::Colophon(std::optional<QString> version, std::function<void(const std:
 
 QSize Colophon::sizeHint() const {
   const QFontMetrics metrics(font());
-  return {kSign + kGap + metrics.horizontalAdvance(text()) + 1, std::max(kSign, metrics.height())};
+  return {kSign + kGap + metrics.horizontalAdvance(text()) + 1 + 2 * kRingRoom,
+          std::max(kSign, metrics.height()) + 2 * kRingRoom};
 }
 
 void Colophon::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
+  paintFocus(painter, 4);
   const QColor colour = ink();
-  painter.fillPath(Shaka::shape(QRectF(0, (height() - kSign) / 2.0, kSign, kSign)), colour);
+  painter.fillPath(Shaka::shape(QRectF(kRingRoom, (height() - kSign) / 2.0, kSign, kSign)), colour);
   painter.setPen(colour);
   painter.setFont(font());
-  painter.drawText(rect().adjusted(kSign + kGap, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
+  painter.drawText(rect().adjusted(kRingRoom + kSign + kGap, 0, -kRingRoom, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 
 }  // namespace tavelin::app

@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QResource>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <QStringList>
 
@@ -98,6 +99,20 @@ House::Surface House::surface(bool dark) {
 bool House::isDark(const QPalette& palette) { return palette.color(QPalette::Window).lightness() < 128; }
 
 House::Surface House::surface(const QPalette& palette) { return surface(isDark(palette)); }
+
+double House::luminance(const QColor& colour) {
+  const auto linear = [](double channel) {
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+  };
+  const QColor rgb = colour.toRgb();
+  return 0.2126 * linear(rgb.redF()) + 0.7152 * linear(rgb.greenF()) + 0.0722 * linear(rgb.blueF());
+}
+
+double House::contrast(const QColor& a, const QColor& b) {
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 QColor House::statusColor(Status status, const Surface& surface) {
   switch (status) {

@@ -23,7 +23,16 @@ struct House {
   struct Surface {
     QColor canvas, card, hover, raised, line, text, dim, amberText;
     QColor mark;  // the brand mark: amber on dark, ink on light
+    // The keyboard's place: the text's ink, so it stands out from every
+    // surface and is never mistaken for the amber of "selected" or
+    // "recording".
+    QColor focus() const { return text; }
   };
+
+  // The contrast ratio of two opaque colours as accessibility guidelines
+  // define it (1 to 21), from their relative luminance.
+  static double luminance(const QColor& colour);
+  static double contrast(const QColor& a, const QColor& b);
 
   // Makes the house family's four faces available once: the desktop's own
   // when it has them all, else the copies inside the program; true when all

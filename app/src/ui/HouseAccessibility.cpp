@@ -1,6 +1,10 @@
 #include "ui/HouseAccessibility.hpp"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
+#include <QComboBox>
+#include <QFontMetrics>
 #include <QWidget>
 #include <map>
 
@@ -14,8 +18,9 @@ constexpr const char* kRoleProperty = "houseAccessibleRole";
 class ItemInterface;
 
 // The widget itself: its role from the property, its name from
-// accessibleName, and its items as children.
-class WidgetInterface final : public QAccessibleWidget {
+// accessibleName (a button's text without one), its items as children, its
+// value when it is read as a field, and a button's press and toggle.
+class WidgetInterface final : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
   WidgetInterface(QWidget* widget, QAccessible::Role role) : QAccessibleWidget(widget, role) {}
   ~WidgetInterface() override {
@@ -42,12 +47,114 @@ class WidgetInterface final : public QAccessibleWidget {
     return QAccessibleWidget::childAt(x, y);
   }
   QString text(QAccessible::Text t) const override {
-    if (t == QAccessible::Name && !widget()->accessibleName().isEmpty()) return widget()->accessibleName();
+    if (t == QAccessible::Name) {
+      if (!widget()->accessibleName().isEmpty()) return widget()->accessibleName();
+      if (const QAbstractButton* b = button()) return QString(b->text()).remove(QLatin1Char('&'));
+    }
+    if (t == QAccessible::Value) {
+      if (const AccessibleValue* field = valued()) return field->accessibleValue();
+    }
     return QAccessibleWidget::text(t);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    if (const QAbstractButton* b = button(); b && b->isCheckable()) {
+      state.checkable = true;
+      state.checked = b->isChecked();
+    }
+    if (valued()) state.readOnly = true;
+    return state;
+  }
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TextInterface && valued()) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+
+  // The press of a button (a toggle too for a checkable one), before
+  // the widget's own actions.
+  QStringList actionNames() const override {
+    QStringList names;
+    if (const QAbstractButton* b = button(); b && b->isEnabled()) {
+      names << pressAction();
+      if (b->isCheckable()) names << toggleAction();
+    }
+    return names + QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString& name) override {
+    QAbstractButton* b = button();
+    if (b && b->isEnabled() && (name == pressAction() || name == toggleAction())) {
+      b->click();
+      return;
+    }
+    QAccessibleWidget::doAction(name);
+  }
+
+  // The value of a field, read-only.
+  void selection(int, int* start, int* end) const override { *start = *end = 0; }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  QString text(int start, int end) const override { return fieldText().mid(start, end - start); }
+  int characterCount() const override { return static_cast<int>(fieldText().size()); }
+  QRect characterRect(int) const override { return {}; }
+  int offsetAtPoint(const QPoint&) const override { return -1; }
+  void scrollToSubstring(int, int) override {}
+  QString attributes(int, int* start, int* end) const override {
+    *start = 0;
+    *end = characterCount();
+    return {};
   }
 
  private:
+  QAbstractButton* button() const { return qobject_cast<QAbstractButton*>(widget()); }
+  const AccessibleValue* valued() const { return dynamic_cast<const AccessibleValue*>(widget()); }
+  QString fieldText() const {
+    const AccessibleValue* field = valued();
+    return field ? field->accessibleValue() : QString();
+  }
+
   mutable std::map<int, QAccessible::Id> children_;
+};
+
+// A picker: named by its label, its choice as its value (Qt's own names it
+// by its choice on this system), the list it opens as its child.
+class PickerInterface final : public QAccessibleWidget {
+ public:
+  explicit PickerInterface(QComboBox* picker) : QAccessibleWidget(picker, QAccessible::ComboBox) {}
+
+  QComboBox* picker() const { return static_cast<QComboBox*>(widget()); }
+
+  int childCount() const override { return 1; }
+  QAccessibleInterface* child(int index) const override {
+    return index == 0 ? QAccessible::queryAccessibleInterface(picker()->view()) : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child && child->object() == picker()->view() ? 0 : -1;
+  }
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && !picker()->accessibleName().isEmpty()) return picker()->accessibleName();
+    if (t == QAccessible::Name || t == QAccessible::Value) return picker()->currentText();
+    return QAccessibleWidget::text(t);
+  }
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.expandable = true;
+    state.expanded = picker()->view()->isVisible();
+    return state;
+  }
+  QStringList actionNames() const override {
+    return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString& name) override {
+    if (name == showMenuAction() || name == pressAction()) {
+      picker()->showPopup();
+      return;
+    }
+    QAccessibleWidget::doAction(name);
+  }
 };
 
 class ItemInterface final : public QAccessibleInterface, public QAccessibleActionInterface {
@@ -85,10 +192,16 @@ class ItemInterface final : public QAccessibleInterface, public QAccessibleActio
       state.checkable = true;
       state.checked = parent_->items()->accessibleItemChecked(index_);
     }
+    if (isValid() && role() == QAccessible::PageTab) {
+      state.selectable = true;
+      state.selected = parent_->items()->accessibleItemSelected(index_);
+      state.focusable = true;
+      state.focused = state.selected && parent_->view()->hasFocus();
+    }
     return state;
   }
   void* interface_cast(QAccessible::InterfaceType type) override {
-    return type == QAccessible::ActionInterface && role() == QAccessible::Button
+    return type == QAccessible::ActionInterface && (role() == QAccessible::Button || role() == QAccessible::PageTab)
                ? static_cast<QAccessibleActionInterface*>(this)
                : nullptr;
   }
@@ -127,6 +240,7 @@ int WidgetInterface::indexOfChild(const QAccessibleInterface* child) const {
 QAccessibleInterface* factory(const QString&, QObject* object) {
   auto* widget = qobject_cast<QWidget*>(object);
   if (!widget) return nullptr;
+  if (auto* picker = qobject_cast<QComboBox*>(widget); picker && !picker->isEditable()) return new PickerInterface(picker);
   const QVariant role = widget->property(kRoleProperty);
   if (!role.isValid()) return nullptr;
   return new WidgetInterface(widget, static_cast<QAccessible::Role>(role.toInt()));

@@ -11,8 +11,9 @@ class QPushButton;
 namespace tavelin::app {
 
 // A choice among a few values as side-by-side segments of equal width; the
-// chosen one raised with an amber edge. Each segment is a real push button
-// named by its label.
+// chosen one raised with an amber edge. Read and used as one group of radio
+// buttons: each segment a real button named by its label, one Tab stop (the
+// chosen segment), the arrow keys choosing the one before or after.
 class HouseSegmented final : public QWidget {
  public:
   struct Option {
@@ -31,9 +32,12 @@ class HouseSegmented final : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   std::vector<Option> options_;
+  void choose(std::size_t index);
+
   std::vector<QPushButton*> segments_;
   std::function<void(int)> choose_;
   int selection_;

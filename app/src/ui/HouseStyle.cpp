@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -16,12 +18,14 @@
 #include <algorithm>
 
 #include "ui/House.hpp"
+#include "ui/HouseAccessibility.hpp"
 
 namespace tavelin::app {
 namespace {
 
 constexpr const char* kLookProperty = "houseLook";
 constexpr const char* kRingProperty = "houseRingRoom";
+constexpr const char* kClickFocusProperty = "houseFocusFromClick";
 constexpr int kTextBoxPadding = 6;
 
 struct ButtonMetrics {
@@ -76,12 +80,19 @@ void roundedPanel(QPainter* painter, const QRect& rect, double radius, const QCo
 }
 
 void ring(QPainter* painter, const QRectF& outline, double radius, const QColor& colour) {
-  painter->save();
-  painter->setRenderHint(QPainter::Antialiasing);
-  painter->setPen(QPen(colour, 2));
-  painter->setBrush(Qt::NoBrush);
-  painter->drawRoundedRect(outline, radius, radius);
-  painter->restore();
+  HouseStyle::paintFocusRing(*painter, outline, radius, colour);
+}
+
+bool focusShown(const QStyleOption& option, const QWidget* widget) {
+  return option.state.testFlag(QStyle::State_HasFocus) && (!widget || HouseStyle::showsFocus(*widget));
+}
+
+// The ring of a control without ring room: 2 inside its edge (so an amber
+// edge of its own stays in sight), with `radius` the control's own.
+QRectF innerRing(const QRect& rect, double radius, double& ringRadius) {
+  const double inset = 2 + HouseStyle::kFocusRingWidth / 2;
+  ringRadius = std::max(1.0, radius - inset);
+  return QRectF(rect).adjusted(inset, inset, -inset, -inset);
 }
 
 void chevronDown(QPainter* painter, const QRectF& box, const QColor& ink) {
@@ -122,8 +133,15 @@ void paintButton(const QStyleOptionButton& option, QPainter* painter, const QWid
       ink = on && enabled ? s.text : s.dim;
       break;
   }
-  if (option.state.testFlag(QStyle::State_HasFocus) && option.state.testFlag(QStyle::State_KeyboardFocusChange)) {
-    ring(painter, inside(option.rect, 2), look == HouseStyle::Look::segment ? 6 : 8, s.amberText);
+  if (focusShown(option, widget)) {
+    if (look == HouseStyle::Look::quiet) {
+      // Nothing of its own to stand off from: the ring is its edge.
+      ring(painter, inside(option.rect, HouseStyle::kFocusRingWidth), 6, s.focus());
+    } else {
+      double radius = 0;
+      const QRectF outline = innerRing(option.rect, look == HouseStyle::Look::segment ? 6 : 8, radius);
+      ring(painter, outline, radius, look == HouseStyle::Look::primary && enabled ? House::onAmber() : s.focus());
+    }
   }
 
   QFont font = widget ? widget->font() : painter->font();
@@ -151,6 +169,44 @@ void paintButton(const QStyleOptionButton& option, QPainter* painter, const QWid
 }  // namespace
 
 HouseStyle::HouseStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+bool HouseStyle::showsFocus(const QWidget& widget) {
+  return widget.hasFocus() && !widget.property(kClickFocusProperty).toBool();
+}
+
+void HouseStyle::paintFocusRing(QPainter& painter, const QRectF& outline, double radius, const QColor& ink) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(ink, kFocusRingWidth));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRoundedRect(outline, radius, radius);
+  painter.restore();
+}
+
+void HouseStyle::polish(QApplication* application) {
+  QProxyStyle::polish(application);
+  application->installEventFilter(this);
+  // Controls drawn the house's way are read the house's way too.
+  HouseAccessibility::install();
+}
+
+void HouseStyle::unpolish(QApplication* application) {
+  application->removeEventFilter(this);
+  QProxyStyle::unpolish(application);
+}
+
+bool HouseStyle::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+    switch (static_cast<QFocusEvent*>(event)->reason()) {
+      // A window coming back, or a menu closing, gives back the focus as it was got.
+      case Qt::ActiveWindowFocusReason:
+      case Qt::PopupFocusReason: break;
+      case Qt::MouseFocusReason: watched->setProperty(kClickFocusProperty, true); break;
+      default: watched->setProperty(kClickFocusProperty, QVariant()); break;
+    }
+  }
+  return QProxyStyle::eventFilter(watched, event);
+}
 
 void HouseStyle::setLook(QAbstractButton& button, Look look) {
   button.setProperty(kLookProperty, static_cast<int>(look));
@@ -202,7 +258,7 @@ void HouseStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* opt
         const QRect field = option->rect.adjusted(room, room, -room, -room);
         const bool focused = option->state.testFlag(State_HasFocus);
         roundedPanel(painter, field, 8, focused ? s.raised : s.card, focused ? House::amber300() : s.line);
-        if (focused && room > 0) ring(painter, QRectF(field).adjusted(-2, -2, 2, 2), 10, s.amberText);
+        if (focused && room > 0) ring(painter, QRectF(field).adjusted(-2, -2, 2, 2), 10, s.focus());
         return;
       }
       break;
@@ -231,7 +287,13 @@ void HouseStyle::drawControl(ControlElement element, const QStyleOption* option,
     const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
     if (frame && frame->frameShape == QFrame::StyledPanel) {
       const House::Surface s = House::surface(option->palette);
-      roundedPanel(painter, option->rect, 8, s.card, s.line);
+      const bool focused = widget && widget->hasFocus();
+      roundedPanel(painter, option->rect, 8, s.card, focused ? House::amber300() : s.line);
+      if (focused) {
+        double radius = 0;
+        const QRectF outline = innerRing(option->rect, 8, radius);
+        ring(painter, outline, radius, s.focus());
+      }
       return;
     }
   }
@@ -266,6 +328,11 @@ void HouseStyle::drawComplexControl(ComplexControl control, const QStyleOptionCo
       const bool focused = option->state.testFlag(State_HasFocus);
       const bool pressed = option->state.testFlag(State_Sunken);
       roundedPanel(painter, option->rect, 8, pressed ? s.hover : s.raised, focused ? House::amber300() : s.line);
+      if (focused && focusShown(*option, widget)) {
+        double radius = 0;
+        const QRectF outline = innerRing(option->rect, 8, radius);
+        ring(painter, outline, radius, s.focus());
+      }
       const QRect arrow = subControlRect(CC_ComboBox, option, SC_ComboBoxArrow, widget);
       chevronDown(painter, arrow, option->state.testFlag(State_Enabled) ? s.text : s.dim);
       return;

@@ -3,6 +3,8 @@
 #include <QProxyStyle>
 
 class QAbstractButton;
+class QApplication;
+class QPainter;
 class QWidget;
 
 namespace tavelin::app {
@@ -31,8 +33,21 @@ class HouseStyle final : public QProxyStyle {
 
   static constexpr int kScrollBarExtent = 10;
 
+  // Whether `widget` shows the keyboard's place: it has the focus and did
+  // not get it from a click (a control the pointer just used needs no ring;
+  // one a window opened on, or Tab reached, does).
+  static bool showsFocus(const QWidget& widget);
+  // The one focus ring of the house: 2 wide, centred on `outline`, in `ink`.
+  // Drawn 2 outside a control that keeps ring room, else 2 inside its edge in
+  // its label's ink, so it contrasts with whatever it touches.
+  static void paintFocusRing(QPainter& painter, const QRectF& outline, double radius, const QColor& ink);
+  static constexpr double kFocusRingWidth = 2;
+
   void polish(QWidget* widget) override;
+  void polish(QApplication* application) override;
+  void unpolish(QApplication* application) override;
   using QProxyStyle::polish;
+  using QProxyStyle::unpolish;
 
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
@@ -47,6 +62,10 @@ class HouseStyle final : public QProxyStyle {
                          const QWidget* widget = nullptr) const override;
   int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
                   const QWidget* widget = nullptr) const override;
+
+ protected:
+  // Notes how each widget got the focus, for showsFocus.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 }  // namespace tavelin::app

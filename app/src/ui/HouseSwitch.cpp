@@ -7,20 +7,27 @@
 #include <algorithm>
 
 #include "ui/House.hpp"
+#include "ui/HouseAccessibility.hpp"
+#include "ui/HouseStyle.hpp"
 
 namespace tavelin::app {
 
 HouseSwitch::HouseSwitch(const QString& text, QWidget* parent) : QAbstractButton(parent) {
+  // Read as what it is, a check box named by its text; set before anything
+  // that announces a change, which would fix the element's kind.
+  HouseAccessibility::setRole(*this, QAccessible::CheckBox);
   setText(text);
   setCheckable(true);
   setFont(House::system(11));
   setFocusPolicy(Qt::StrongFocus);
   setCursor(Qt::PointingHandCursor);
+  HouseStyle::setRingRoom(*this);
 }
 
 QSize HouseSwitch::sizeHint() const {
   const QFontMetrics metrics(font());
-  return {kSize.width() + kGap + metrics.horizontalAdvance(text()) + 2, std::max(kSize.height(), metrics.height()) + 2};
+  return {kRingRoom + kSize.width() + kGap + metrics.horizontalAdvance(text()) + 2,
+          std::max(kSize.height() + 2 * kRingRoom, metrics.height() + 2)};
 }
 
 void HouseSwitch::paint(QPainter& painter, const QRectF& box, bool on, const QPalette& palette) {
@@ -41,18 +48,15 @@ void HouseSwitch::paint(QPainter& painter, const QRectF& box, bool on, const QPa
 
 void HouseSwitch::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  const QRectF box(1, (height() - kSize.height()) / 2.0, kSize.width(), kSize.height());
+  const QRectF box(kRingRoom, (height() - kSize.height()) / 2.0, kSize.width(), kSize.height());
   paint(painter, box, isChecked(), palette());
-  if (hasFocus()) {
-    // The keyboard's place: an amber ring around the pill.
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(House::amber500(), 1.5));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(box.adjusted(-1, -1, 1, 1), box.height() / 2 + 1, box.height() / 2 + 1);
+  const House::Surface s = House::surface(palette());
+  if (HouseStyle::showsFocus(*this)) {
+    HouseStyle::paintFocusRing(painter, box.adjusted(-2, -2, 2, 2), box.height() / 2 + 2, s.focus());
   }
-  painter.setPen(House::surface(palette()).text);
+  painter.setPen(s.text);
   painter.setFont(font());
-  painter.drawText(rect().adjusted(kSize.width() + kGap + 1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
+  painter.drawText(rect().adjusted(kRingRoom + kSize.width() + kGap, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 
 }  // namespace tavelin::app

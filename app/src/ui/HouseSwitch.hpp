@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 
+#include "ui/HouseStyle.hpp"
+
 class QPainter;
 
 namespace tavelin::app {
@@ -23,6 +25,8 @@ class HouseSwitch final : public QAbstractButton {
 
   static constexpr QSize kSize{26, 15};
   static constexpr int kGap = 8;
+  // Room around the pill for the focus ring, 2 outside it and 2 wide.
+  static constexpr int kRingRoom = HouseStyle::kRingRoom;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -1,5 +1,8 @@
 #include "ui/LinkButton.hpp"
 
+#include <QKeyEvent>
+#include <QPainter>
+
 #include "ui/House.hpp"
 
 namespace tavelin::app {
@@ -19,6 +22,21 @@ QColor LinkButton::ink() const {
     return faded;
   }
   return underMouse() || isDown() || hasFocus() ? s.text : s.dim;
+}
+
+void LinkButton::paintFocus(QPainter& painter, double radius) const {
+  if (!HouseStyle::showsFocus(*this)) return;
+  const double half = HouseStyle::kFocusRingWidth / 2;
+  HouseStyle::paintFocusRing(painter, QRectF(rect()).adjusted(half, half, -half, -half), radius,
+                             House::surface(palette()).focus());
+}
+
+void LinkButton::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+    animateClick();
+    return;
+  }
+  QAbstractButton::keyPressEvent(event);
 }
 
 void LinkButton::enterEvent(QEnterEvent* event) {

@@ -30,19 +30,20 @@ OutboundLink::OutboundLink(const QString& title, std::string url, std::function<
 
 QSize OutboundLink::sizeHint() const {
   const QFontMetrics metrics(font());
-  return {metrics.horizontalAdvance(text()) + kGap + kArrow + 2, metrics.height()};
+  return {metrics.horizontalAdvance(text()) + kGap + kArrow + 2 + 2 * kRingRoom, metrics.height() + 2 * kRingRoom};
 }
 
 void OutboundLink::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
+  paintFocus(painter, 4);
   const QColor colour = ink();
   painter.setPen(colour);
   painter.setFont(font());
   const int textWidth = QFontMetrics(font()).horizontalAdvance(text());
-  painter.drawText(QRect(0, 0, textWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+  painter.drawText(QRect(kRingRoom, 0, textWidth + 1, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
   // The arrow up and to the right, in a semibold stroke.
-  const QRectF box(textWidth + kGap, (height() - kArrow) / 2.0, kArrow, kArrow);
+  const QRectF box(kRingRoom + textWidth + kGap, (height() - kArrow) / 2.0, kArrow, kArrow);
   painter.setPen(QPen(colour, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   painter.drawLine(box.bottomLeft() + QPointF(1, -1), box.topRight() + QPointF(-1, 1));
   const QPointF corner = box.topRight() + QPointF(-1, 1);

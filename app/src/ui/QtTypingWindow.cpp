@@ -13,6 +13,7 @@
 #include <cmath>
 #include <memory>
 
+#include "ui/HouseAccessibility.hpp"
 #include "ui/WindowChrome.hpp"
 
 namespace tavelin::app {
@@ -37,6 +38,9 @@ int pixels(double points) { return std::max(1, static_cast<int>(std::lround(poin
 QtTypingWindow::QtTypingWindow(QWidget* view, WindowSize contentSize, const TypingWindowStyle& style,
                                TypingWindowEvents events, Desktop desktop)
     : QWidget(nullptr, flagsFor(style)), style_(style), events_(std::move(events)), desktop_(std::move(desktop)) {
+  // A main window is read as a frame, not as a filler inside one; set
+  // before anything that announces a change, which would fix its kind.
+  HouseAccessibility::setRole(*this, QAccessible::Window);
   setWindowTitle(QString::fromLatin1(kTitle));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

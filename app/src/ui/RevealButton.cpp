@@ -24,7 +24,8 @@ RevealButton::RevealButton(std::function<void()> reveal, QWidget* parent) : Link
 void RevealButton::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF box = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
+  paintFocus(painter, height() / 2.0);
+  const QRectF box = QRectF(content()).adjusted(1.5, 1.5, -1.5, -1.5);
   painter.setPen(QPen(ink(), 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   painter.drawEllipse(box);
   const QPointF c = box.center();

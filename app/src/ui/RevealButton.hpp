@@ -11,7 +11,7 @@ class RevealButton final : public LinkButton {
  public:
   explicit RevealButton(std::function<void()> reveal, QWidget* parent = nullptr);
 
-  QSize sizeHint() const override { return {16, 16}; }
+  QSize sizeHint() const override { return {16 + 2 * kRingRoom, 16 + 2 * kRingRoom}; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -25,6 +25,8 @@
 #include "fakes/FakeHotkeyService.hpp"
 #include "fakes/FakeKeyMonitors.hpp"
 #include "fakes/TempCore.hpp"
+#include "ui/AccessibleNames.hpp"
+#include "ui/House.hpp"
 #include "ui/Eyebrow.hpp"
 #include "ui/HouseTextField.hpp"
 #include "ui/QtEventLoop.hpp"
@@ -114,6 +116,25 @@ TEST_F(SequencesPaneTest, ASequenceAddedThroughTheSheetIsInTheFileAndTheList) {
   EXPECT_THAT(listedDescriptions(pane.list()), ::testing::Contains("Quiz time"));
   EXPECT_EQ(pane.toolbar().count().text(), QString::number(before + 1) + " bound");
   EXPECT_EQ(pane.list().view().model()->rowCount(), static_cast<int>(before + 1));
+}
+
+// Tab reaches every control of the pane, each named; the list, reached with
+// nothing selected, shows the focus ring on its card.
+TEST_F(SequencesPaneTest, TabWalksEveryControlAndAFocusedListShowsIt) {
+  pane.activateWindow();
+  ASSERT_TRUE(processEventsUntil([&] { return pane.isActiveWindow(); }));
+  const testing::TabWalk walk = testing::tabWalk(pane);
+  EXPECT_THAT(walk.unnamed, ::testing::IsEmpty());
+  EXPECT_THAT(walk.missed, ::testing::IsEmpty());
+  EXPECT_FALSE(walk.stops.empty());
+
+  BindingList& list = pane.list();
+  const QPoint edge(1, list.height() / 2);
+  const QColor ring = House::surface(list.palette()).focus();
+  pane.toolbar().addButton().setFocus(Qt::TabFocusReason);
+  EXPECT_NE(list.grab().toImage().pixelColor(edge), ring);
+  list.view().setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(list.grab().toImage().pixelColor(edge), ring);
 }
 
 TEST_F(SequencesPaneTest, ARefusedSaveKeepsTheSheetOpenWithTheStoresSentence) {

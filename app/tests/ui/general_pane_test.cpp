@@ -23,6 +23,7 @@
 #include "fakes/FakeLoginService.hpp"
 #include "fakes/TempCore.hpp"
 #include "ui/AccessibleNames.hpp"
+#include "ui/QtEventLoop.hpp"
 #include "ui/House.hpp"
 #include "ui/HouseSegmented.hpp"
 #include "ui/QtText.hpp"
@@ -125,8 +126,12 @@ TEST_F(GeneralPaneTest, PickersAndTheLoginSwitchSaveAsTheyChange) {
   QTest::mouseClick(&pane.loginSwitch(), Qt::LeftButton);
   EXPECT_EQ(statusText(), "Tavelin opens at login.");
   EXPECT_TRUE(pane.loginSwitch().isChecked());
-  EXPECT_EQ(pane.loginSwitch().accessibleName().isEmpty() ? pane.loginSwitch().text() : pane.loginSwitch().accessibleName(),
-            "Login");
+  // Read as a check box named by its own words; the row's label describes it.
+  QAccessibleInterface* loginSwitch = QAccessible::queryAccessibleInterface(&pane.loginSwitch());
+  EXPECT_EQ(loginSwitch->role(), QAccessible::CheckBox);
+  EXPECT_EQ(loginSwitch->text(QAccessible::Name), pane.loginSwitch().text());
+  EXPECT_EQ(loginSwitch->text(QAccessible::Description), "Login");
+  EXPECT_TRUE(loginSwitch->state().checked);
 }
 
 // A screen reader can name every control it can reach.
@@ -151,6 +156,21 @@ TEST_F(GeneralPaneTest, EveryReachableControlHasAName) {
   EXPECT_THAT(testing::unnamedReachableControls(pane), ::testing::IsEmpty());
   EXPECT_EQ(pane.widthField().accessibleName(), "Width");
   EXPECT_EQ(pane.heightField().accessibleName(), "Height");
+}
+
+// Tab goes through the pane top to bottom, one stop per control (one for
+// each segmented choice), and a screen reader can name every stop.
+TEST_F(GeneralPaneTest, TabWalksEveryControlInOrder) {
+  pane.activateWindow();
+  ASSERT_TRUE(testing::processEventsUntil([&] { return pane.isActiveWindow(); }));
+  const testing::TabWalk walk = testing::tabWalk(pane);
+  EXPECT_THAT(walk.unnamed, ::testing::IsEmpty());
+  EXPECT_THAT(walk.missed, ::testing::IsEmpty());
+  EXPECT_THAT(walk.stops, ::testing::ElementsAre("EditableText: Hotkey", "Button: Record", "CheckBox: Open at login",
+                                                 "RadioButton: Compact", "EditableText: Width", "EditableText: Height",
+                                                 "Button: Apply", "RadioButton: System", "Button: Reveal",
+                                                 "Button: Reload", "Button: Export…", "Button: Import…",
+                                                 "Button: Delete all bindings", "Button: Reset to defaults"));
 }
 
 }  // namespace

@@ -135,7 +135,7 @@ TEST(HouseAccessibility, SharedControlsAreNamed) {
       {status, QAccessible::StaticText, "granted"},
       {eyebrow, QAccessible::StaticText, "tavelin"},
       {field, QAccessible::EditableText, "org.gnome.Nautilus"},
-      {segmented->segment(0), QAccessible::CheckBox, "Compact"},  // a toggle: it says whether it is chosen
+      {segmented->segment(0), QAccessible::RadioButton, "Compact"},  // one of a group: it says whether it is chosen
       {&row->keyLabel(), QAccessible::StaticText, "Chord"},
       {&row->value(), QAccessible::StaticText, "Alt+Space"},
       {lockup, QAccessible::StaticText, "Tavelin — A tavelin for your desktop"},

@@ -64,5 +64,26 @@ TEST(Appearance, DarkAndLightInstallTheHousePaletteAndSystemGivesThePlatformsBac
   }
 }
 
+// The contrast ratio as accessibility guidelines define it, and the house
+// palette measured with it: the focus ink stands out at least 3:1 from every
+// surface a control sits on or is filled with, in both appearances, and the
+// primary button's ring (its label ink) from its amber.
+TEST(House, ContrastOfTheFocusInkAgainstEverySurface) {
+  EXPECT_NEAR(House::contrast(Qt::black, Qt::white), 21.0, 1e-9);
+  EXPECT_NEAR(House::contrast(QColor(0x76, 0x76, 0x76), Qt::white), 4.54, 0.01);
+  EXPECT_NEAR(House::contrast(House::amber500(), House::amber500()), 1.0, 1e-9);
+  for (const bool dark : {true, false}) {
+    const House::Surface s = House::surface(dark);
+    for (const QColor& surface : {s.canvas, s.card, s.hover, s.raised, s.line}) {
+      EXPECT_GE(House::contrast(s.focus(), surface), 3.0) << (dark ? "dark " : "light ") << surface.name().toStdString();
+    }
+    EXPECT_NE(s.focus(), s.amberText) << "focus is not the amber of recording or selection";
+    EXPECT_NE(s.focus(), House::amber500());
+  }
+  for (const QColor& amber : {House::amber500(), House::amber600()}) {
+    EXPECT_GE(House::contrast(House::onAmber(), amber), 3.0);
+  }
+}
+
 }  // namespace
 }  // namespace tavelin::app

@@ -56,6 +56,7 @@
 #include "ui/HouseStyle.hpp"
 #include "ui/HouseSurface.hpp"
 #include "ui/HouseTextField.hpp"
+#include "ui/HouseSwitch.hpp"
 #include "ui/Lockup.hpp"
 #include "ui/MainView.hpp"
 #include "ui/MenuBarPanel.hpp"
@@ -429,6 +430,112 @@ TEST_F(Shots, SettingsControls) {
     shoot(pane, *folder / (std::string("settings-controls-") + (dark ? "dark" : "light") + ".png"), desktop(dark));
   }
   recording->stop();
+}
+
+// Each house control as the keyboard finds it: unfocused, focused with the
+// keyboard, and selected (chosen, on or recording) where it can be, twice as
+// large, one sheet per appearance.
+TEST_F(Shots, FocusRings) {
+  ChordFields chords;
+  QWidget window;
+  houseSurface(window);
+  auto* column = new QVBoxLayout(&window);
+  struct Sample {
+    QString label;
+    QWidget* control;
+    std::function<void()> select;    // shows the third state; none: no such state
+    std::function<void()> unselect;
+  };
+  std::vector<Sample> samples;
+  const auto add = [&](const QString& label, QWidget* control, std::function<void()> select = {},
+                       std::function<void()> unselect = {}) {
+    column->addWidget(control, 0, Qt::AlignLeft);
+    samples.push_back({label, control, std::move(select), std::move(unselect)});
+  };
+  auto* save = new QPushButton(QStringLiteral("Save"));
+  HousePrimaryButtonStyle::apply(*save);
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+  HouseSecondaryButtonStyle::apply(*cancel);
+  auto* quiet = new QPushButton(QStringLiteral("Reset to defaults"));
+  HouseQuietButtonStyle::apply(*quiet);
+  auto* theme = new HouseSegmented({{0, QStringLiteral("System")}, {1, QStringLiteral("Dark")}, {2, QStringLiteral("Light")}}, 1, {});
+  theme->setFixedWidth(260);
+  auto recorder = chords.recorder(49, option_key);
+  auto* chord = new HotkeyField(recorder, {});
+  auto* login = new HouseSwitch(QStringLiteral("Open at login"));
+  auto* picker = new QComboBox;
+  picker->addItems({QStringLiteral("Application"), QStringLiteral("Window")});
+  auto* field = new HouseTextField(QStringLiteral("wh"));
+  field->setFixedWidth(160);
+  auto* link = new OutboundLink(QStringLiteral("Privacy Policy"), "https://tavelin.org/privacy", {});
+  auto* reveal = new RevealButton({});
+  auto* tabs = new SettingsToolbar;
+  add(QStringLiteral("primary"), save);
+  add(QStringLiteral("secondary"), cancel);
+  add(QStringLiteral("quiet"), quiet);
+  add(QStringLiteral("segments"), theme);
+  add(QStringLiteral("chord"), chord, [&] { recorder->start(); }, [&] { recorder->stop(); });
+  add(QStringLiteral("switch"), login, [&] { login->setChecked(true); }, [&] { login->setChecked(false); });
+  add(QStringLiteral("picker"), picker);
+  add(QStringLiteral("field"), field);
+  add(QStringLiteral("link"), link);
+  add(QStringLiteral("reveal"), reveal);
+  add(QStringLiteral("tabs"), tabs);
+  auto* elsewhere = new QPushButton(QStringLiteral("elsewhere"));
+  column->addWidget(elsewhere);
+  window.show();
+  window.activateWindow();
+  testing::processEventsUntil([&] { return window.isActiveWindow(); });
+
+  const auto focusTarget = [](QWidget* control) -> QWidget* {
+    if (auto* segmented = dynamic_cast<HouseSegmented*>(control)) return segmented->segment(segmented->selection());
+    return control->focusProxy() ? control->focusProxy() : control;
+  };
+  for (const bool dark : {true, false}) {
+    setAppearance(dark ? Appearance::Dark : Appearance::Light);
+    const House::Surface s = House::surface(dark);
+    const int labelWidth = 90, gap = 16, rowGap = 10;
+    std::vector<std::array<QImage, 3>> shots;
+    int width = 0, height = 0;
+    for (const Sample& sample : samples) {
+      std::array<QImage, 3> row;
+      elsewhere->setFocus(Qt::TabFocusReason);
+      settle();
+      row[0] = sample.control->grab().toImage();
+      focusTarget(sample.control)->setFocus(Qt::TabFocusReason);
+      settle();
+      row[1] = sample.control->grab().toImage();
+      if (sample.select) {
+        elsewhere->setFocus(Qt::TabFocusReason);
+        sample.select();
+        settle();
+        row[2] = sample.control->grab().toImage();
+        sample.unselect();
+      }
+      width = std::max(width, labelWidth + 3 * (row[0].width() + gap));
+      height += row[0].height() + rowGap;
+      shots.push_back(row);
+    }
+    QImage sheet(width + 2 * gap, height + 2 * gap, QImage::Format_ARGB32);
+    sheet.fill(s.canvas);
+    QPainter painter(&sheet);
+    painter.setFont(House::system(11));
+    int y = gap;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      painter.setPen(s.dim);
+      painter.drawText(QRect(gap, y, labelWidth, shots[i][0].height()), Qt::AlignVCenter, samples[i].label);
+      int x = gap + labelWidth;
+      for (const QImage& shot : shots[i]) {
+        if (!shot.isNull()) painter.drawImage(x, y, shot);
+        x += shots[i][0].width() + gap;
+      }
+      y += shots[i][0].height() + rowGap;
+    }
+    painter.end();
+    const std::filesystem::path file = *folder / (std::string("focus-") + (dark ? "dark" : "light") + ".png");
+    ASSERT_TRUE(sheet.scaled(sheet.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                    .save(QString::fromStdString(file.string())));
+  }
 }
 
 TEST_F(Shots, EditorSheetAndAlert) {

@@ -104,12 +104,13 @@ TEST_F(SettingsWindowViewTest, OpensTitledAtTheStoredSizeWithSixNamedTabsAndThei
   showWithTheKeys();
   SettingsWindowView& window = view();
   EXPECT_EQ(window.windowTitle(), "Tavelin Settings");
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(&window)->role(), QAccessible::Window) << "a frame, not a filler";
   EXPECT_EQ(window.contentSize(), (WindowSize{600, 500}));
   EXPECT_EQ(window.minimumSize(), QSize(520, 420 + SettingsToolbar::kHeight));
   EXPECT_EQ(typingWindowHides, 1);
 
-  // A screen reader finds a list of page tabs named by their labels (Qt adds
-  // two scroll buttons, never shown).
+  // A screen reader finds a list of page tabs named by their labels, the
+  // one shown selected.
   QAccessibleInterface* tabs = QAccessible::queryAccessibleInterface(&window.toolbar());
   ASSERT_NE(tabs, nullptr);
   EXPECT_EQ(tabs->role(), QAccessible::PageTabList);
@@ -118,6 +119,7 @@ TEST_F(SettingsWindowViewTest, OpensTitledAtTheStoredSizeWithSixNamedTabsAndThei
     QAccessibleInterface* tab = tabs->child(i);
     if (tab->state().invisible) continue;
     EXPECT_EQ(tab->role(), QAccessible::PageTab);
+    EXPECT_EQ(static_cast<bool>(tab->state().selected), i == rawValue(SettingsTab::general));
     names.push_back(tab->text(QAccessible::Name).toStdString());
   }
   EXPECT_THAT(names, ::testing::ElementsAre("General", "Sequences", "Global", "Terminal", "Permission", "About"));

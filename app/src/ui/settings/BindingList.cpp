@@ -12,6 +12,7 @@
 
 #include "ui/House.hpp"
 #include "ui/HouseInk.hpp"
+#include "ui/HouseStyle.hpp"
 #include "ui/OverlayScrollBar.hpp"
 
 namespace tavelin::app {
@@ -68,8 +69,11 @@ BindingList::BindingList(Look look, Actions actions, QWidget* parent)
   emptyColumn->addLayout(emptyRow);
   emptyColumn->addStretch(1);
 
+  // The rows stay inside the card's edge, which becomes the focus ring while
+  // the keyboard is on the list: so a list without a selection shows it has
+  // the focus. (A stacked layout keeps no margins of its own.)
+  setContentsMargins(2, 2, 2, 2);
   stack_ = new QStackedLayout(this);
-  stack_->setContentsMargins(1, 1, 1, 1);
   stack_->addWidget(view_);
   stack_->addWidget(emptyPage);
 }
@@ -97,12 +101,18 @@ bool BindingList::eventFilter(QObject* watched, QEvent* event) {
     if (actions_.key(static_cast<const QKeyEvent&>(*event))) return true;
   }
   if (watched == view_->viewport() && event->type() == QEvent::Leave) actions_.hover(std::nullopt);
+  if (watched == view_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) update();
   return QWidget::eventFilter(watched, event);
 }
 
 void BindingList::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  House::paintCard(painter, rect(), kRadius, House::surface(palette()));
+  const House::Surface s = House::surface(palette());
+  House::paintCard(painter, rect(), kRadius, s);
+  if (HouseStyle::showsFocus(*view_)) {
+    const double half = HouseStyle::kFocusRingWidth / 2;
+    HouseStyle::paintFocusRing(painter, QRectF(rect()).adjusted(half, half, -half, -half), kRadius - half, s.focus());
+  }
 }
 
 }  // namespace tavelin::app

@@ -1,6 +1,5 @@
 #include "ui/settings/ChordBox.hpp"
 
-#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -10,6 +9,8 @@
 namespace tavelin::app {
 
 ChordBox::ChordBox(QWidget* parent) : QAbstractButton(parent) {
+  // Before anything that announces a change, which would fix the element's kind.
+  HouseAccessibility::setRole(*this, QAccessible::EditableText);
   setFont(House::mono(12));
   setFocusPolicy(Qt::StrongFocus);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -20,8 +21,12 @@ void ChordBox::display(const QString& text, bool isSet, bool recording) {
   if (text == this->text() && isSet == isSet_ && recording == recording_) return;
   isSet_ = isSet;
   recording_ = recording;
+  const QString before = this->text();
   setText(text);
-  setAccessibleDescription(text);
+  if (QAccessible::isActive() && before != text) {
+    QAccessibleTextUpdateEvent changed(this, 0, before, text);
+    QAccessible::updateAccessibility(&changed);
+  }
   updateGeometry();
   update();
 }
@@ -41,33 +46,16 @@ void ChordBox::paintEvent(QPaintEvent*) {
   painter.setPen(QPen(recording_ ? House::amber300() : s.line, 1));
   painter.setBrush(recording_ ? s.raised : s.card);
   painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-  // The ring says "listening"; focus reached with the keyboard shows the
-  // same ring, as the house's fields and buttons do.
-  if (recording_ || (keyboardFocus_ && hasFocus())) {
-    painter.setPen(QPen(s.amberText, 2));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(box.adjusted(-2, -2, 2, 2), 10, 10);
+  // Amber says "listening"; the house's focus ring, in ink, says only that
+  // the keyboard is here.
+  if (recording_) {
+    HouseStyle::paintFocusRing(painter, box.adjusted(-2, -2, 2, 2), 10, s.amberText);
+  } else if (HouseStyle::showsFocus(*this)) {
+    HouseStyle::paintFocusRing(painter, box.adjusted(-2, -2, 2, 2), 10, s.focus());
   }
   painter.setPen(isSet_ ? s.text : s.dim);
   painter.setFont(font());
   painter.drawText(box.adjusted(kPaddingX, 0, -kPaddingX, 0), Qt::AlignLeft | Qt::AlignVCenter, text());
-}
-
-}  // namespace tavelin::app
-
-namespace tavelin::app {
-
-void ChordBox::focusInEvent(QFocusEvent* event) {
-  keyboardFocus_ = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason ||
-                   event->reason() == Qt::ShortcutFocusReason;
-  QAbstractButton::focusInEvent(event);
-  update();
-}
-
-void ChordBox::focusOutEvent(QFocusEvent* event) {
-  keyboardFocus_ = false;
-  QAbstractButton::focusOutEvent(event);
-  update();
 }
 
 }  // namespace tavelin::app

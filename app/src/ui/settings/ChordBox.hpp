@@ -2,20 +2,23 @@
 
 #include <QAbstractButton>
 
+#include "ui/HouseAccessibility.hpp"
 #include "ui/HouseStyle.hpp"
 
 namespace tavelin::app {
 
 // The box of a chord field: the chord in house mono 12, or "not set" dim, on
 // a card with a hairline edge; while recording it is raised, amber-edged and
-// ringed. A real focusable button: pressing it starts a recording.
-class ChordBox final : public QAbstractButton {
+// ringed. A real focusable button: pressing it starts a recording. Read as
+// a field named by its label, the chord (or "not set") its value.
+class ChordBox final : public QAbstractButton, public AccessibleValue {
  public:
   explicit ChordBox(QWidget* parent = nullptr);
 
   // `isSet` false shows the text dim.
   void display(const QString& text, bool isSet, bool recording);
   bool isRecording() const { return recording_; }
+  QString accessibleValue() const override { return text(); }
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
@@ -29,11 +32,8 @@ class ChordBox final : public QAbstractButton {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void focusInEvent(QFocusEvent* event) override;
-  void focusOutEvent(QFocusEvent* event) override;
 
  private:
-  bool keyboardFocus_ = false;
   bool isSet_ = false;
   bool recording_ = false;
 };

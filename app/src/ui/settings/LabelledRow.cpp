@@ -1,5 +1,6 @@
 #include "ui/settings/LabelledRow.hpp"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -12,7 +13,13 @@ namespace tavelin::app {
 LabelledRow::LabelledRow(const QString& label, QWidget* content, Alignment alignment, QWidget* named, QWidget* parent)
     : QWidget(parent), label_(new QLabel(label, this)), content_(content) {
   if (!named) named = content->focusProxy() ? content->focusProxy() : content;
-  named->setAccessibleName(label);
+  // A switch carries its own words and is read by them; the row's label
+  // then only describes it.
+  if (const auto* toggle = qobject_cast<QAbstractButton*>(named); toggle && toggle->isCheckable() && !toggle->text().isEmpty()) {
+    named->setAccessibleDescription(label);
+  } else {
+    named->setAccessibleName(label);
+  }
   label_->setBuddy(named);
   label_->setFont(House::system(11));
   label_->setTextFormat(Qt::PlainText);

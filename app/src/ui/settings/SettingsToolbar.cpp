@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "ui/House.hpp"
+#include "ui/HouseAccessibility.hpp"
+#include "ui/HouseStyle.hpp"
 #include "ui/QtText.hpp"
 #include "ui/settings/SettingsSymbol.hpp"
 
@@ -22,6 +24,8 @@ QFont labelFont() { return House::system(11); }
 }  // namespace
 
 SettingsToolbar::SettingsToolbar(QWidget* parent) : QTabBar(parent) {
+  // Before anything that announces a change, which would fix the element's kind.
+  HouseAccessibility::setRole(*this, QAccessible::PageTabList);
   setDrawBase(false);
   setExpanding(false);
   setUsesScrollButtons(false);
@@ -32,9 +36,14 @@ SettingsToolbar::SettingsToolbar(QWidget* parent) : QTabBar(parent) {
   for (const SettingsTab tab : allSettingsTabs) {
     const std::string_view text = settingsTabLabel(tab);
     const QString label = qtText(text);
-    const int index = addTab(label);
-    setAccessibleTabName(index, label);
+    addTab(label);
   }
+  QObject::connect(this, &QTabBar::currentChanged, this, [this](int index) {
+    if (!QAccessible::isActive() || index < 0) return;
+    QAccessibleEvent selected(this, QAccessible::Selection);
+    selected.setChild(index);
+    QAccessible::updateAccessibility(&selected);
+  });
 }
 
 QSize SettingsToolbar::tabSizeHint(int index) const {
@@ -47,7 +56,7 @@ void SettingsToolbar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setFont(labelFont());
-  const bool keyboardFocus = hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange);
+  const bool keyboardFocus = HouseStyle::showsFocus(*this);
   for (int i = 0; i < count(); ++i) {
     const QRect r = tabRect(i).adjusted(2, 0, -2, 0);
     const bool selected = i == currentIndex();
@@ -58,9 +67,7 @@ void SettingsToolbar::paintEvent(QPaintEvent*) {
       painter.drawRoundedRect(QRectF(r), kRadius, kRadius);
     }
     if (selected && keyboardFocus) {
-      painter.setPen(QPen(s.amberText, 2));
-      painter.setBrush(Qt::NoBrush);
-      painter.drawRoundedRect(QRectF(r).adjusted(1, 1, -1, -1), kRadius - 1, kRadius - 1);
+      HouseStyle::paintFocusRing(painter, QRectF(r).adjusted(1, 1, -1, -1), kRadius - 1, s.focus());
     }
     const QColor symbolInk = selected ? s.amberText : hovered ? s.text : s.dim;
     const QColor labelInk = selected || hovered ? s.text : s.dim;

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "ui/House.hpp"
+#include "ui/HouseAccessibility.hpp"
 #include "ui/HouseSurface.hpp"
 #include "ui/settings/SettingsToolbar.hpp"
 
@@ -62,6 +63,9 @@ SettingsWindowView::SettingsWindowView(const SettingsWindowLayout& layout, Setti
       desktop_(std::move(desktop)),
       panes_(panes),
       reported_(fitted(layout.contentSize, layout.minimumContentSize)) {
+  // A main window is read as a frame, not as a filler inside one; set
+  // before anything that announces a change, which would fix its kind.
+  HouseAccessibility::setRole(*this, QAccessible::Window);
   setWindowTitle(QString::fromStdString(layout.title));
   houseSurface(*this);
 
