@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QScrollArea>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -153,6 +154,31 @@ TEST(AssistiveInput, TheGlobalKeySheetAndTheSizeFieldsTakeTextSetThroughTheTree)
   // The press action clicks as a mouse would, with the button shown down a moment.
   EXPECT_TRUE(processEventsUntil([&] { return h.temp.core->settings().main_window == WindowSize{720, 480}; }))
       << pane.statusLine().sentence().sentence().text().toStdString();
+}
+
+// A result shows in view however far the pane is scrolled, and a screen
+// reader finds it on the status bar, named by what it says.
+TEST(AssistiveInput, AResultStaysInViewAndIsReadOnTheStatusBar) {
+  Homes h;
+  testing::FakeLoginService loginService;
+  std::shared_ptr<LoginItem> login = LoginItem::start(loginService, h.desktop);
+  GeneralPane pane{
+      GeneralPaneModel::make({*h.temp.core, *login, h.hotkeys, h.monitors, h.temp.clock, h.temp.dialogs, h.desktop}), {}};
+  pane.resize(600, 300);  // shorter than the column: it scrolls
+  pane.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+
+  setTextAsAssistiveTechnology(pane.widthField(), "720");
+  setTextAsAssistiveTechnology(pane.heightField(), "480");
+  QTest::mouseClick(&pane.applyButton(), Qt::LeftButton);
+  PaneStatusLine& line = pane.statusLine();
+  ASSERT_EQ(line.sentence().sentence().text(), "Window is now 720×480.");
+  EXPECT_FALSE(pane.scrollArea()->isAncestorOf(&line)) << "under the scrolling column, not at its end";
+  EXPECT_TRUE(line.isVisible());
+  EXPECT_TRUE(pane.rect().contains(QRect(line.mapTo(&pane, QPoint(0, 0)), line.size())));
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&line);
+  EXPECT_EQ(accessible->role(), QAccessible::StatusBar);
+  EXPECT_THAT(accessible->text(QAccessible::Name).toStdString(), ::testing::HasSubstr("Window is now 720×480."));
 }
 
 TEST(AssistiveInput, ASheetReadsFieldsFirstThenCancelThenSaveAndReturnPressesTheFocusedButton) {

@@ -64,7 +64,7 @@ GeneralPane::GeneralPane(std::shared_ptr<GeneralPaneModel> model, HotkeyField::T
   addDivider();
   buildConfiguration();
   status_ = new PaneStatusLine(model_->status());
-  column().addWidget(status_);
+  addStatusLine(*status_);
 
   subscription_ = model_->state().subscribe([this](const Model::State& state) {
     const QString width = QString::fromStdString(state.width);

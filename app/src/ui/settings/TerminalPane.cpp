@@ -63,10 +63,7 @@ TerminalPane::TerminalPane(Environment environment, QWidget* parent)
 
   // The status line stays below the scrolling column.
   statusLine_ = new PaneStatusLine(model_->status());
-  auto* statusBox = new QVBoxLayout;
-  statusBox->setContentsMargins(kSideMargin, 0, kSideMargin, 14);
-  statusBox->addWidget(statusLine_);
-  static_cast<QVBoxLayout*>(layout())->addLayout(statusBox);
+  addStatusLine(*statusLine_);
 
   stateObserver_ = model_->state().subscribe([this](const TerminalPaneModel::State& state) { present(state); });
 }
