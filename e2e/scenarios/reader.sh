@@ -17,13 +17,14 @@ start_accessibility_bus() {
     org.a11y.Bus.GetAddress
 }
 
-reader() { python3 "$(dirname "$0")/atspi_reader.py" "$@"; }
+# The system's Python, which the Debian package of pyatspi is for.
+reader() { /usr/bin/python3 "$(dirname "$0")/atspi_reader.py" "$@"; }
 
 # The windows in which an element of that name is showing, one a line.
 showing_in() { reader showing "$1" 2>/dev/null || true; }
 
 screen_reader_reads_and_drives_tavelin() {
-  command -v python3 >/dev/null && python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed"
+  /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed"
   start_accessibility_bus
   write_config 17 6144 "true"
   start_tavelin
