@@ -53,13 +53,6 @@ screen_reader_reads_and_drives_tavelin() {
   reader set-text Keys zq || fail "the Keys field took no text"
   save_enabled() { reader press Save; }
   wait_for "Save to be pressed" 5 save_enabled
-  wait_for "the saved sequence" 5 grep -q '"keys": "zq"' "$config"
-  sheet_gone() { ! sheet_shown; }
-  wait_for "the sheet to close" 5 sheet_gone
-  wait_for "the settings window to have the keys again" 5 settings_window_active
-  xdotool key ctrl+w
-  wait_for "the settings window to close" 5 settings_window_gone
-  show_window
-  xdotool type --delay 30 zq
+  type_saved_sequence zq
   wait_for "the sequence to fire" 5 grep -q "fire zq" "$log"
 }
