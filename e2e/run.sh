@@ -603,17 +603,23 @@ sequence_added_with_the_keyboard() {
   xdotool key Tab c Tab  # the kind picker: Command, then its field
   xdotool type --delay 10 'echo zq > "$HOME/zq.txt"'
   xdotool key Return
-  wait_for "the saved sequence" 5 grep -q '"keys": "zq"' "$config"
-  sheet_gone() { ! sheet_shown; }
-  wait_for "the sheet to close" 5 sheet_gone
+  type_saved_sequence zq
+  wait_for "the command's file" 5 grep -q zq "$HOME/zq.txt"
+}
+
+# After a new sequence's sheet was saved: once the sequence is in the file and
+# the sheet and the settings window are gone, types KEYS in the typing window.
+type_saved_sequence() {  # KEYS
+  wait_for "the saved sequence" 5 grep -q "\"keys\": \"$1\"" "$config"
+  new_sheet_gone() { ! xdotool search --onlyvisible --name '^new sequence$'; }
+  wait_for "the sheet to close" 5 new_sheet_gone
   # Closed first: under load the window manager may hand the keys back to
   # the settings window after the typing window took them, which hides it.
   wait_for "the settings window to have the keys again" 5 settings_window_active
   xdotool key ctrl+w
   wait_for "the settings window to close" 5 settings_window_gone
   show_window
-  xdotool type --delay 30 zq
-  wait_for "the command's file" 5 grep -q zq "$HOME/zq.txt"
+  xdotool type --delay 30 "$1"
 }
 
 # Not a test: timings for the record, as medians of 20 under Xvfb.

@@ -29,6 +29,8 @@ packages=(
   # the desktop's dark or light preference: a private session bus and a
   # compiled settings schema for its tests
   dbus-daemon libglib2.0-bin
+  # the accessibility bus and a reader of it, for the screen-reader scenarios
+  at-spi2-core python3-pyatspi
   # real terminals for the terminal scenarios; kitty and alacritty draw with
   # OpenGL, which mesa's software renderer gives them under Xvfb
   kitty alacritty lxterminal libgl1-mesa-dri

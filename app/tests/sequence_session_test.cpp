@@ -104,6 +104,20 @@ TEST_F(SequenceSessionTest, AFiredActionAimsAtThePreviousAppAndItsFailureShowsFo
   temp.clock.advance(5);
 }
 
+// The fresh defaults are in build order until the first save sorts them: the
+// same bindings, reordered, keep what was typed.
+TEST_F(SequenceSessionTest, TheFirstSaveOfFreshDefaultsKeepsWhatWasTyped) {
+  session->press("w");
+  ASSERT_EQ(state().typed, "w");
+  const auto before = state().candidates;
+  adopt(core.store().set_view_type(ViewType::Grid));
+  EXPECT_EQ(state().typed, "w");
+  EXPECT_EQ(core.resolver().typed(), "w");
+  EXPECT_EQ(state().candidates, before);
+  session->press("h");
+  ASSERT_EQ(ran.runs.size(), 1u) << "wh still fires";
+}
+
 TEST_F(SequenceSessionTest, NewSequencesRefreshTheListWhileOtherChangesLeaveTheScreenAlone) {
   // The fresh defaults are in build order until the first save sorts them.
   adopt(core.store().set_view_type(ViewType::Compact));

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -120,6 +122,37 @@ TEST_F(TerminalPaneTest, RowsReadAsTheirTerminalsStand) {
 
   model->leave();
   EXPECT_EQ(model->state().value().hovered, "");
+}
+
+// The keyboard's place in the list: one Tab stop (the focused row, else the
+// default), arrow steps kept inside the list, and a removed focused row
+// handing the focus to its neighbour.
+TEST_F(TerminalPaneTest, TheKeyboardFocusMovesWithinTheListAndSurvivesARemoval) {
+  change(core.store().add_terminal(kExample));  // now the default, last
+  const auto stops = [&] {
+    std::vector<std::string> ids;
+    for (const auto& r : model->rows()) {
+      if (r.tabStop) ids.push_back(r.terminal.bundleId);
+    }
+    return ids;
+  };
+  EXPECT_EQ(stops(), std::vector<std::string>{kExample});
+  EXPECT_EQ(model->neighbour(1), std::nullopt) << "no row has the focus";
+
+  model->focus(kKitty);
+  EXPECT_EQ(stops(), std::vector<std::string>{kKitty});
+  EXPECT_EQ(model->neighbour(-1), kFallback);
+  EXPECT_EQ(model->neighbour(-5), kFallback);
+  EXPECT_EQ(model->neighbour(5), kExample);
+  const auto rows = model->rows();
+  const auto kitty = std::ranges::find_if(rows, [](const auto& r) { return r.terminal.bundleId == kKitty; });
+  EXPECT_TRUE(kitty->showsRemove()) << "the focused row shows its controls as the hovered one does";
+
+  model->focus(kExample);
+  model->remove(model->rows().back().terminal);
+  EXPECT_EQ(model->state().value().focused, kKitty) << "the row above takes the focus of the last";
+  model->unfocus();
+  EXPECT_EQ(model->state().value().focused, "");
 }
 
 TEST_F(TerminalPaneTest, ADefaultThatIsNotInstalledSaysWhereActionsGoAndTestsThere) {

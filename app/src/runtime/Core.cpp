@@ -1,5 +1,7 @@
 #include "runtime/Core.hpp"
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -126,11 +128,31 @@ std::expected<std::shared_ptr<Core>, CoreError> Core::start(CoreEnvironment envi
 }
 
 void Core::adopt(Settings settings) {
-  if (settings.sequences != settings_.value().sequences) {
+  const std::vector<KeySequence>& before = settings_.value().sequences;
+  if (settings.sequences != before) {
+    // The fresh defaults are sorted by their first save: the same bindings in
+    // another order, which must not cost the user what they were typing.
+    const bool reordered = std::ranges::is_permutation(settings.sequences, before);
+    const std::string typed = reordered ? resolver_.typed() : std::string();
     resolver_.set_sequences(settings.sequences);
-    ++sequencesRevision_;
+    if (reordered) {
+      retype(typed);
+    } else {
+      ++sequencesRevision_;
+    }
   }
   settings_.set(std::move(settings));
+}
+
+// Presses `typed` again, one character (a whole UTF-8 sequence) at a time, as
+// it was typed.
+void Core::retype(std::string_view typed) {
+  for (std::size_t at = 0; at < typed.size();) {
+    const auto lead = static_cast<unsigned char>(typed[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    resolver_.press(typed.substr(at, length));
+    at += length;
+  }
 }
 
 std::expected<Settings, CoreError> Core::reload() {

@@ -73,6 +73,8 @@ class Core : public std::enable_shared_from_this<Core> {
   Core(CoreEnvironment environment, Store store, std::optional<std::string> recoveredFrom);
 
  private:
+  void retype(std::string_view typed);
+
   CoreEnvironment environment_;
   std::optional<Store> store_;
   Resolver resolver_;

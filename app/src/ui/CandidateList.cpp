@@ -80,6 +80,15 @@ void CandidateList::changed(ViewType viewType, QString emptyText) {
   HouseAccessibility::itemsChanged(*this);
 }
 
+void CandidateList::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // A change while the window was hidden asked its scroll area for no new
+  // layout (Qt only asks a visible parent): ask now, or an emptied list keeps
+  // its old height, with a scroll bar over blank rows where its sentence
+  // should be.
+  updateGeometry();
+}
+
 int CandidateList::columnCount(int width, int columnWidth) {
   const int n = columnWidth > 0 ? width / columnWidth : 1;
   return n < 2 ? 1 : n;

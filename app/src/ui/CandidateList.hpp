@@ -61,6 +61,7 @@ class CandidateList final : public QWidget, public AccessibleItems {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void changed(ViewType viewType, QString emptyText);

@@ -16,6 +16,11 @@ HouseTextField::HouseTextField(const QString& prompt, QWidget* parent) : QLineEd
   followAppearance();
 }
 
+void HouseTextField::onTextChange(std::function<void(const std::string&)> changed) {
+  QObject::connect(this, &QLineEdit::textChanged, this,
+                   [changed = std::move(changed)](const QString& text) { changed(text.toStdString()); });
+}
+
 void HouseTextField::changeEvent(QEvent* event) {
   QLineEdit::changeEvent(event);
   if (event->type() == QEvent::PaletteChange) followAppearance();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QLineEdit>
+#include <functional>
+#include <string>
 
 namespace tavelin::app {
 
@@ -10,6 +12,12 @@ namespace tavelin::app {
 class HouseTextField final : public QLineEdit {
  public:
   explicit HouseTextField(const QString& prompt, QWidget* parent = nullptr);
+
+  // Calls `changed` with every new text: typed, pasted, undone, or set whole
+  // by assistive technology (voice control sets the text without a key press,
+  // so following key presses alone would miss it). Setting the text the model
+  // already holds calls back with that same text, which a model ignores.
+  void onTextChange(std::function<void(const std::string&)> changed);
 
  protected:
   void changeEvent(QEvent* event) override;

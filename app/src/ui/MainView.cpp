@@ -34,6 +34,12 @@ MainView::MainView(std::shared_ptr<SequenceSession> session, Core& core, std::fu
   scroll_->setWidgetResizable(true);
   scroll_->setWidget(list_);
   new OverlayScrollBar(*scroll_);
+  // The keys go to the session whatever has the focus; the focus rests on
+  // the list, so a screen reader names what the window offers rather than
+  // an unnamed scroll area.
+  scroll_->setFocusPolicy(Qt::NoFocus);
+  list_->setFocusPolicy(Qt::StrongFocus);
+  list_->setAccessibleName(QStringLiteral("Sequences"));
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);

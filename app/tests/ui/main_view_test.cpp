@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <QScrollBar>
+#include <QScrollArea>
 
 #include <QCoreApplication>
 
@@ -138,6 +140,27 @@ TEST_F(MainViewTest, SaysWhyTheListIsEmpty) {
   EXPECT_EQ(view.list().emptyText(), "No sequences yet.");
   EXPECT_EQ(view.footer().count(), 0);
   EXPECT_EQ(view.footer().message(), "");
+}
+
+// Emptied while the window is hidden (as after a miss that took it down), the
+// list comes back as its sentence, not as blank rows under an old scroll bar.
+TEST_F(MainViewTest, AListEmptiedWhileHiddenShowsItsSentenceWhenShownAgain) {
+  adopt(core.store().set_view_type(ViewType::List));
+  auto* scroll = view.findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  ASSERT_TRUE(testing::processEventsUntil([&] { return scroll->verticalScrollBar()->maximum() > 0; }));
+  scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+
+  view.hide();
+  session->press("x");
+  session->reset();
+  adopt(core.store().clear_bindings());
+  view.show();
+  ASSERT_TRUE(testing::processEventsUntil([&] { return view.isVisible(); }));
+  testing::processEventsUntil([] { return false; }, std::chrono::milliseconds(30));
+  EXPECT_EQ(view.list().emptyText(), "No sequences yet.");
+  EXPECT_EQ(scroll->verticalScrollBar()->maximum(), 0);
+  EXPECT_LE(view.list().height(), scroll->viewport()->height());
 }
 
 TEST_F(MainViewTest, TheLayoutSwitchAsksForAViewTypeAndChangesNothingItself) {

@@ -111,11 +111,6 @@ TEST(SheetButtons, ReturnSavesOnlyWhenTheEditorCanAndEscapeCancels) {
   QTest::keyClick(keys, Qt::Key_Return);
   EXPECT_EQ(calls.saves, 0) << "Save is disabled";
   EXPECT_FALSE(sheet->buttons().saveButton().isEnabled());
-  // Nor does Return fall through to Cancel when that button has the focus.
-  sheet->buttons().cancelButton().setFocus();
-  QTest::keyClick(&sheet->buttons().cancelButton(), Qt::Key_Return);
-  EXPECT_EQ(calls.cancels, 0);
-  EXPECT_TRUE(sheet->isVisible());
 
   sheet->setCanSave(true);
   keys->setFocus();

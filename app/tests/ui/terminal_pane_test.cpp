@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAccessible>
 #include <QApplication>
 #include <QDropEvent>
@@ -263,6 +265,47 @@ TEST_F(TerminalPaneTest, TheColumnShowsTheCanvasInTheSystemAppearance) {
   // Below the hint, inside the scrolling column.
   const QPoint empty(pane->width() / 2, pane->height() - 60);
   EXPECT_EQ(shot.pixelColor(empty * shot.devicePixelRatio()).name().toStdString(), canvas.name().toStdString());
+}
+
+// The list is one Tab stop, before the buttons under it; the arrow keys move
+// between rows, which show their controls while focused; Return makes the
+// focused row the default and Delete removes it, keeping the focus in the list.
+TEST_F(TerminalPaneTest, TheRowsAreReachedAndWorkedFromTheKeyboard) {
+  pane->activateWindow();
+  std::vector<std::string> stops;
+  for (const TerminalRow* row : pane->rows()) {
+    if (row->focusPolicy() & Qt::TabFocus) stops.push_back(row->row().terminal.bundleId);
+  }
+  ASSERT_EQ(stops, std::vector<std::string>{kKitty}) << "one Tab stop, on the default";
+  pane->browseButton().setFocus(Qt::TabFocusReason);
+  QTest::keyClick(&pane->browseButton(), Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_EQ(QApplication::focusWidget(), &row(kKitty)) << "Shift+Tab from Browse… lands on the list";
+  QTest::keyClick(&row(kKitty), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), &pane->browseButton());
+
+  row(kKitty).setFocus(Qt::TabFocusReason);
+  const std::vector<std::string> before = listed();
+  const auto index = std::ranges::find(before, kKitty) - before.begin();
+  ASSERT_GT(index, 0);
+  const std::string next = before[static_cast<std::size_t>(index - 1)];
+  QTest::keyClick(&row(kKitty), Qt::Key_Up);
+  ASSERT_EQ(QApplication::focusWidget(), &row(next));
+  EXPECT_TRUE(row(next).makeDefaultButton().isVisible()) << "the focused row shows what it offers";
+  EXPECT_FALSE(row(kKitty).makeDefaultButton().isVisible());
+
+  QTest::keyClick(&row(next), Qt::Key_Return);
+  settle();
+  EXPECT_EQ(savedDefault(), next);
+
+  // xterm is put on the list, then removed from it with Delete.
+  ASSERT_TRUE(pane->model().drop({kXtermEntry}));
+  settle();
+  row(kXterm).setFocus(Qt::TabFocusReason);
+  QTest::keyClick(&row(kXterm), Qt::Key_Delete);
+  settle();
+  EXPECT_THAT(listed(), ::testing::Not(::testing::Contains(kXterm)));
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget()->parentWidget(), row(kKitty).parentWidget()) << "the focus stays in the list";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "controllers/settings/TerminalPaneModel.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include <tavelin/terminal.hpp>
@@ -140,9 +141,36 @@ std::vector<TerminalPaneModel::Row> TerminalPaneModel::rows() const {
     row.offersMakeDefault = !row.isDefault;
     row.offersRemove = !row.isFallback;
     row.hovered = !state.hovered.empty() && state.hovered == terminal.bundleId;
+    row.focused = !state.focused.empty() && state.focused == terminal.bundleId;
     rows.push_back(std::move(row));
   }
+  const auto stop = std::ranges::find_if(rows, [](const Row& row) { return row.focused; });
+  const auto fallbackStop = std::ranges::find_if(rows, [](const Row& row) { return row.isDefault; });
+  if (stop != rows.end()) {
+    stop->tabStop = true;
+  } else if (fallbackStop != rows.end()) {
+    fallbackStop->tabStop = true;
+  } else if (!rows.empty()) {
+    rows.front().tabStop = true;
+  }
   return rows;
+}
+
+void TerminalPaneModel::focus(const std::string& bundleId) {
+  update([&](State& state) { state.focused = bundleId; });
+}
+
+void TerminalPaneModel::unfocus() {
+  update([](State& state) { state.focused.clear(); });
+}
+
+std::optional<std::string> TerminalPaneModel::neighbour(int step) const {
+  const State& state = state_.value();
+  const auto at = std::ranges::find(state.terminals, state.focused, &Terminal::bundleId);
+  if (state.focused.empty() || at == state.terminals.end()) return std::nullopt;
+  const auto index = std::clamp<std::ptrdiff_t>((at - state.terminals.begin()) + step, 0,
+                                                std::ssize(state.terminals) - 1);
+  return state.terminals[static_cast<std::size_t>(index)].bundleId;
 }
 
 void TerminalPaneModel::enter(const std::string& bundleId) {
@@ -177,10 +205,22 @@ void TerminalPaneModel::makeDefault(Terminal terminal) {
 
 void TerminalPaneModel::remove(Terminal terminal) {
   const bool wasDefault = isDefault(terminal);
+  // The keyboard stays in the list: on the row below the removed one, or the
+  // one above at the end.
+  const bool hadFocus = state_.value().focused == terminal.bundleId;
+  std::optional<std::string> successor = hadFocus ? neighbour(1) : std::nullopt;
+  if (successor == terminal.bundleId) successor = neighbour(-1);
   if (auto refusal = adoptChange(d_.core, d_.core.store().remove_terminal(terminal.bundleId))) {
     return refuse(*refusal);
   }
   if (state_.value().hovered == terminal.bundleId) leave();
+  if (hadFocus) {
+    if (successor && *successor != terminal.bundleId) {
+      focus(*successor);
+    } else {
+      unfocus();
+    }
+  }
   std::string sentence = wasDefault ? says::removedDefault(terminal.name, defaultTerminal().name)
                          : terminal.recognised && terminal.isInstalled() ? says::removedRecognised(terminal.name)
                                                                          : says::removed(terminal.name);

@@ -56,6 +56,7 @@ class TerminalPaneModel : public std::enable_shared_from_this<TerminalPaneModel>
   struct State {
     std::vector<Terminal> terminals;     // the rows, in order
     std::string hovered;                 // the bundle id of the row under the mouse; empty: none
+    std::string focused;                 // the bundle id of the row with the keyboard focus; empty: none
     bool dropTargeted = false;           // a drag with a file is over the list
     bool testing = false;                // a test command is on its way
     bool operator==(const State&) const = default;
@@ -72,14 +73,18 @@ class TerminalPaneModel : public std::enable_shared_from_this<TerminalPaneModel>
     std::optional<std::string> tag = {};
     // Under the default row only: why actions go elsewhere, or what to check.
     std::optional<std::string> note = {};
-    // Whether each control applies; it shows only on the hovered row.
+    // Whether each control applies; it shows only on the hovered or focused row.
     bool offersMakeDefault = false;
     bool offersRemove = false;
     bool hovered = false;
+    bool focused = false;
+    // The list is one Tab stop: this row, the focused one, else the default,
+    // else the first. Arrow keys move between rows from there.
+    bool tabStop = false;
     // A control shows, and takes clicks, only where it applies on the row
-    // under the mouse.
-    bool showsMakeDefault() const { return offersMakeDefault && hovered; }
-    bool showsRemove() const { return offersRemove && hovered; }
+    // under the mouse or with the keyboard focus.
+    bool showsMakeDefault() const { return offersMakeDefault && (hovered || focused); }
+    bool showsRemove() const { return offersRemove && (hovered || focused); }
     bool operator==(const Row&) const = default;
   };
 
@@ -99,6 +104,12 @@ class TerminalPaneModel : public std::enable_shared_from_this<TerminalPaneModel>
   // The mouse entering a row (its bundle id) and leaving any row.
   void enter(const std::string& bundleId);
   void leave();
+  // The keyboard focus coming to a row (its bundle id) and leaving the list.
+  void focus(const std::string& bundleId);
+  void unfocus();
+  // The row `step` rows from the focused one, kept inside the list (the
+  // arrow keys); none when no row has the focus.
+  std::optional<std::string> neighbour(int step) const;
   void setDropTargeted(bool targeted);
 
   // By value: the row handed in may be one of the rows the change rebuilds.

@@ -56,7 +56,6 @@ ActionEditor::ActionEditor(const ActionDraft& draft, Dialogs& dialogs, std::func
   appOperation_->addItems({qtText(ActionEditorModel::kOpenOrFocus), qtText(ActionEditorModel::kToggleRecentApps)});
   for (const WindowAction action : windowActions_) windowAction_->addItem(QString::fromStdString(window_action_title(action)));
   HouseSecondaryButtonStyle::apply(*choose_);
-  choose_->setAutoDefault(false);
 
   auto* kindRow = new LabelledRow(qtText(ActionEditorModel::kActionLabel), kind_);
   auto* application = new QWidget;
@@ -101,13 +100,11 @@ ActionEditor::ActionEditor(const ActionDraft& draft, Dialogs& dialogs, std::func
   QObject::connect(windowAction_, &QComboBox::activated, this, [this](int index) {
     edit([&](ActionDraft& d) { d.windowAction = windowActions_.at(static_cast<std::size_t>(index)); });
   });
-  QObject::connect(appIdentifier_, &QLineEdit::textEdited, this,
-                   [this](const QString& text) { edit([&](ActionDraft& d) { d.appIdentifier = text.toStdString(); }); });
-  QObject::connect(command_, &QLineEdit::textEdited, this,
-                   [this](const QString& text) { edit([&](ActionDraft& d) { d.command = text.toStdString(); }); });
-  QObject::connect(terminalCommand_, &QLineEdit::textEdited, this, [this](const QString& text) {
-    edit([&](ActionDraft& d) { d.terminalCommand = text.toStdString(); });
-  });
+  appIdentifier_->onTextChange(
+      [this](const std::string& text) { edit([&](ActionDraft& d) { d.appIdentifier = text; }); });
+  command_->onTextChange([this](const std::string& text) { edit([&](ActionDraft& d) { d.command = text; }); });
+  terminalCommand_->onTextChange(
+      [this](const std::string& text) { edit([&](ActionDraft& d) { d.terminalCommand = text; }); });
   QObject::connect(choose_, &QPushButton::clicked, this, [this] {
     ActionDraft next = draft_;
     if (!model_.chooseApp(next)) return;

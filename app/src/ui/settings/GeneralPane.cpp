@@ -64,7 +64,7 @@ GeneralPane::GeneralPane(std::shared_ptr<GeneralPaneModel> model, HotkeyField::T
   addDivider();
   buildConfiguration();
   status_ = new PaneStatusLine(model_->status());
-  column().addWidget(status_);
+  addStatusLine(*status_);
 
   subscription_ = model_->state().subscribe([this](const Model::State& state) {
     const QString width = QString::fromStdString(state.width);
@@ -106,9 +106,8 @@ void GeneralPane::buildWindow() {
   height_ = new HouseTextField(qtText(Model::kHeightPrompt));
   width_->setFixedWidth(kSizeFieldWidth + 2 * HouseStyle::kRingRoom);
   height_->setFixedWidth(kSizeFieldWidth + 2 * HouseStyle::kRingRoom);
-  QObject::connect(width_, &QLineEdit::textEdited, this, [this](const QString& text) { model_->setWidth(text.toStdString()); });
-  QObject::connect(height_, &QLineEdit::textEdited, this,
-                   [this](const QString& text) { model_->setHeight(text.toStdString()); });
+  width_->onTextChange([this](const std::string& text) { model_->setWidth(text); });
+  height_->onTextChange([this](const std::string& text) { model_->setHeight(text); });
   auto* times = new QLabel(qtText(Model::kTimes));
   HouseInk::follow(*times, &House::Surface::dim);
   apply_ = secondary(Model::kApply, this, [this] { model_->applySize(); });

@@ -28,8 +28,7 @@ GlobalKeyEditorSheet::GlobalKeyEditorSheet(QWidget* parent, std::shared_ptr<Glob
   body().addWidget(action_);
   body().addWidget(problem_);
 
-  QObject::connect(description_, &QLineEdit::textEdited, this,
-                   [this](const QString& text) { editor_->setDescription(text.toStdString()); });
+  description_->onTextChange([this](const std::string& text) { editor_->setDescription(text); });
   onSave = [this] { editor_->save(); };
   onCancel = [this] { editor_->cancel(); };
 

@@ -26,7 +26,6 @@ HotkeyField::HotkeyField(std::shared_ptr<HotkeyRecorder> recorder, Translate tra
       button_(new QPushButton(this)),
       hint_(new QLabel(this)) {
   HouseSecondaryButtonStyle::apply(*button_);
-  button_->setAutoDefault(false);
   hint_->setFont(House::system(11));
   hint_->setTextFormat(Qt::PlainText);
   hint_->setWordWrap(true);

@@ -6,6 +6,8 @@
 #include <QVariantAnimation>
 
 #include "controllers/settings/PaneStatus.hpp"
+#include "ui/HouseAccessibility.hpp"
+#include "ui/StatusLabel.hpp"
 #include "ui/settings/StatusSentence.hpp"
 
 namespace tavelin::app {
@@ -16,6 +18,7 @@ PaneStatusLine::PaneStatusLine(PaneStatus& status, QWidget* parent)
       opacity_(new QGraphicsOpacityEffect(sentence_)),
       fade_(new QVariantAnimation(this)) {
   setMinimumHeight(kMinimumHeight);
+  HouseAccessibility::setRole(*this, QAccessible::StatusBar);
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   row->addWidget(sentence_, 1, Qt::AlignVCenter);
@@ -36,12 +39,27 @@ PaneStatusLine::PaneStatusLine(PaneStatus& status, QWidget* parent)
         line.message ? std::optional<QString>(QString::fromStdString(*line.message)) : std::nullopt;
     const bool changed = message.value_or(QString()) != sentence_->sentence().text();
     sentence_->setLine(line.status, message);
+    announce();
     if (changed && sentence_->isShowing() && isVisible()) {
       opacity_->setEnabled(true);
       fade_->stop();
       fade_->start();
     }
   });
+}
+
+// A screen reader hears a result where the eye may not be looking: the
+// line's name is what it says, and each new sentence is announced as a
+// change of that name.
+void PaneStatusLine::announce() {
+  const QString said = sentence_->isShowing()
+                           ? sentence_->label().text() + QStringLiteral(": ") + sentence_->sentence().text()
+                           : QString();
+  if (said == accessibleName()) return;
+  setAccessibleName(said);
+  if (!QAccessible::isActive() || said.isEmpty()) return;
+  QAccessibleEvent event(this, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&event);
 }
 
 }  // namespace tavelin::app

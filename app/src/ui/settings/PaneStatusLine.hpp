@@ -14,7 +14,9 @@ class StatusSentence;
 
 // A pane's status line: the status label and its sentence while the pane's
 // status has a line, nothing otherwise. It keeps its height when empty, so
-// the pane does not jump as lines come and go; a new sentence fades in.
+// the pane does not jump as lines come and go; a new sentence fades in and
+// is announced to screen readers (the line is a status bar named by what it
+// says).
 class PaneStatusLine final : public QWidget {
  public:
   // `status` outlives the line.
@@ -26,6 +28,8 @@ class PaneStatusLine final : public QWidget {
   static constexpr int kFadeMilliseconds = 150;
 
  private:
+  void announce();
+
   StatusSentence* sentence_;
   QGraphicsOpacityEffect* opacity_;
   QVariantAnimation* fade_;

@@ -30,10 +30,8 @@ SequenceEditorSheet::SequenceEditorSheet(QWidget* parent, std::shared_ptr<Sequen
   body().addWidget(action_);
   body().addWidget(problem_);
 
-  QObject::connect(keys_, &QLineEdit::textEdited, this,
-                   [this](const QString& text) { editor_->setKeys(text.toStdString()); });
-  QObject::connect(description_, &QLineEdit::textEdited, this,
-                   [this](const QString& text) { editor_->setDescription(text.toStdString()); });
+  keys_->onTextChange([this](const std::string& text) { editor_->setKeys(text); });
+  description_->onTextChange([this](const std::string& text) { editor_->setDescription(text); });
   onSave = [this] { editor_->save(); };
   onCancel = [this] { editor_->cancel(); };
 

@@ -21,6 +21,7 @@ SettingsPane::SettingsPane(const QString& lead, Column column, QWidget* parent)
   HouseInk::follow(*lead_, &House::Surface::dim);
 
   auto* frame = new QVBoxLayout(this);
+  frame_ = frame;
   frame->setContentsMargins(0, 0, 0, 0);
   frame->setSpacing(0);
   auto* leadBox = new QVBoxLayout;
@@ -63,5 +64,12 @@ QVBoxLayout& SettingsPane::addSection(const QString& title) {
 }
 
 void SettingsPane::addDivider() { column_->addWidget(new Rule); }
+
+void SettingsPane::addStatusLine(QWidget& line) {
+  auto* box = new QVBoxLayout;
+  box->setContentsMargins(kSideMargin, 0, kSideMargin, 14);
+  box->addWidget(&line);
+  frame_->addLayout(box);
+}
 
 }  // namespace tavelin::app

@@ -29,6 +29,9 @@ class SettingsPane : public QWidget {
   QVBoxLayout& addSection(const QString& title);
   // A hairline between sections.
   void addDivider();
+  // The pane's status line, under the column rather than at its end: a
+  // result shows in view wherever the column is scrolled to.
+  void addStatusLine(QWidget& line);
 
   QLabel& lead() const { return *lead_; }
   // None for a fixed column.
@@ -41,6 +44,7 @@ class SettingsPane : public QWidget {
   QLabel* lead_;
   QScrollArea* scroll_ = nullptr;
   QVBoxLayout* column_;
+  QVBoxLayout* frame_;
 };
 
 }  // namespace tavelin::app

@@ -37,10 +37,15 @@ class Sheet : public QDialog {
 
   void reject() override;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
   static constexpr int kMargin = 20;
   static constexpr int kSpacing = 14;
 
  private:
+  void putButtonsLast();
+
   Eyebrow* title_;
   QVBoxLayout* body_;
   SheetButtons* buttons_;

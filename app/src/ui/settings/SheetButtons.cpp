@@ -19,10 +19,8 @@ SheetButtons::SheetButtons(const QString& saveTitle, std::function<void()> cance
     : QWidget(parent), cancel_(new QPushButton(QString::fromUtf8(texts::cancel), this)), save_(new QPushButton(saveTitle, this)) {
   HouseSecondaryButtonStyle::apply(*cancel_);
   HousePrimaryButtonStyle::apply(*save_);
-  // Return belongs to Save alone: a focused Cancel must not take it.
-  cancel_->setAutoDefault(false);
-  save_->setAutoDefault(false);
-  save_->setDefault(true);
+  // A focused push button (auto-default, as in any dialog here) takes Return
+  // itself; the sheet makes Save its default once the buttons are in it.
 
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
@@ -42,9 +40,15 @@ SheetButtons::SheetButtons(const QString& saveTitle, std::function<void()> cance
   for (const int key : {Qt::Key_Return, Qt::Key_Enter}) {
     auto* enter = new QShortcut(QKeySequence(key), this);
     // Always claimed, so a disabled Save swallows Return rather than letting
-    // it fall to another button.
+    // it fall to another button. A focused push button takes Return itself,
+    // as buttons do on this desktop: Return on Cancel cancels.
     QObject::connect(enter, &QShortcut::activated, this, [this] {
-      if (save_->isEnabled()) save_->click();
+      auto* focused = qobject_cast<QPushButton*>(window()->focusWidget());
+      if (focused && focused != save_ && focused->isEnabled()) {
+        focused->click();
+      } else if (save_->isEnabled()) {
+        save_->click();
+      }
     });
   }
 }

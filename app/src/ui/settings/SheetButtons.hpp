@@ -10,8 +10,8 @@ namespace tavelin::app {
 // The foot of an editor sheet: "Cancel" at the left, the save button at the
 // right. Escape presses Cancel and Return presses Save, anywhere in the
 // window except in a control that uses the key itself (a script box takes
-// Return for a new line); Save is disabled, and Return does nothing, unless
-// the editor can save.
+// Return for a new line) and on a focused push button, which Return presses;
+// Save is disabled, and Return on it does nothing, unless the editor can save.
 class SheetButtons final : public QWidget {
  public:
   SheetButtons(const QString& saveTitle, std::function<void()> cancel, std::function<void()> save,

@@ -63,15 +63,15 @@ TerminalPane::TerminalPane(Environment environment, QWidget* parent)
 
   // The status line stays below the scrolling column.
   statusLine_ = new PaneStatusLine(model_->status());
-  auto* statusBox = new QVBoxLayout;
-  statusBox->setContentsMargins(kSideMargin, 0, kSideMargin, 14);
-  statusBox->addWidget(statusLine_);
-  static_cast<QVBoxLayout*>(layout())->addLayout(statusBox);
+  addStatusLine(*statusLine_);
 
   stateObserver_ = model_->state().subscribe([this](const TerminalPaneModel::State& state) { present(state); });
 }
 
-TerminalPane::~TerminalPane() = default;
+TerminalPane::~TerminalPane() {
+  // Closing the window moves the focus out of a row after the model is gone.
+  for (TerminalRow* row : rows_) row->detach();
+}
 
 void TerminalPane::showEvent(QShowEvent* event) {
   SettingsPane::showEvent(event);
@@ -84,8 +84,10 @@ void TerminalPane::present(const TerminalPaneModel::State& state) {
     for (std::size_t i = 0; i < rows_.size(); ++i) rows_[i]->setRow(next[i]);
   } else {
     // Later: the change may come from a click on one of these rows.
+    // All go quiet before any hides: hiding the focused row hands the focus
+    // to another, which must not report it back into this rebuild.
+    for (TerminalRow* row : rows_) row->detach();
     for (TerminalRow* row : rows_) {
-      row->detach();
       row->hide();
       row->deleteLater();
     }
@@ -98,15 +100,36 @@ void TerminalPane::present(const TerminalPaneModel::State& state) {
           {.makeDefault = [this, terminal] { model_->makeDefault(terminal); },
            .remove = [this, terminal] { model_->remove(terminal); },
            .enter = [this, bundleId] { model_->enter(bundleId); },
-           .leave = [this] { model_->leave(); }});
+           .leave = [this] { model_->leave(); },
+           .focus = [this, bundleId] { model_->focus(bundleId); },
+           .unfocus = [this] { model_->unfocus(); },
+           .step = [this](int step) {
+             if (const auto target = model_->neighbour(step)) focusRow(*target);
+           }});
       list_->rows().addWidget(widget);
       rows_.push_back(widget);
     }
     list_->raiseEdge();
+    // Rows made now join the end of the Tab chain; the list comes before the
+    // buttons under it, as on screen.
+    for (std::size_t i = 1; i < rows_.size(); ++i) QWidget::setTabOrder(rows_[i - 1], rows_[i]);
+    if (!rows_.empty()) {
+      QWidget::setTabOrder(rows_.back(), browse_);
+      QWidget::setTabOrder(browse_, test_);
+    }
   }
+  // The focus follows the model where a row went from under it (the focused
+  // one removed): the model names the row that takes its place.
+  if (!state.focused.empty()) focusRow(state.focused);
   list_->setTargeted(state.dropTargeted);
   test_->setText(qtText(model_->testButtonTitle()));
   test_->setEnabled(model_->testButtonEnabled());
+}
+
+void TerminalPane::focusRow(const std::string& bundleId) {
+  for (TerminalRow* row : rows_) {
+    if (row->row().terminal.bundleId == bundleId && !row->hasFocus()) row->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 }  // namespace tavelin::app

@@ -45,6 +45,7 @@ class TerminalPane final : public SettingsPane {
 
  private:
   void present(const TerminalPaneModel::State& state);
+  void focusRow(const std::string& bundleId);
 
   std::function<QIcon(const std::string&)> icon_;
   std::shared_ptr<TerminalPaneModel> model_;

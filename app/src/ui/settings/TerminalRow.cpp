@@ -3,6 +3,7 @@
 #include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -89,7 +90,10 @@ class TerminalRowInterface final : public QAccessibleWidget {
   }
   QStringList actionNames() const override { return row()->actionNames(); }
   void doAction(const QString& name) override { row()->doAction(name); }
-  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+  QStringList keyBindingsForAction(const QString& name) const override {
+    if (name == qtText(TerminalPaneModel::kRemove)) return {QStringLiteral("Delete")};
+    return {QStringLiteral("Return")};
+  }
 };
 
 QAccessibleInterface* rowInterface(const QString&, QObject* object) {
@@ -175,6 +179,9 @@ void TerminalRow::setRow(const TerminalPaneModel::Row& row) {
   note_->setVisible(row.isDefault && row.note.has_value());
   makeDefault_->setVisible(row.showsMakeDefault());
   remove_->setVisible(row.showsRemove());
+  // Only one row is a Tab stop; the others take the focus from a click or an
+  // arrow key.
+  setFocusPolicy(row.tabStop ? Qt::StrongFocus : Qt::ClickFocus);
   update();
 }
 
@@ -221,7 +228,7 @@ void TerminalRow::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setClipPath(card);
   }
-  HouseRow::paint(painter, rect(), palette(), row_.isDefault, row_.hovered, true);
+  HouseRow::paint(painter, rect(), palette(), row_.isDefault, row_.hovered || row_.focused, true);
 }
 
 void TerminalRow::enterEvent(QEnterEvent*) {
@@ -234,6 +241,37 @@ void TerminalRow::leaveEvent(QEvent*) {
 
 void TerminalRow::mouseReleaseEvent(QMouseEvent* event) {
   if (!detached_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) actions_.makeDefault();
+}
+
+void TerminalRow::keyPressEvent(QKeyEvent* event) {
+  if (detached_ || event->modifiers() & ~Qt::KeypadModifier) return QWidget::keyPressEvent(event);
+  switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      if (actions_.step) actions_.step(event->key() == Qt::Key_Up ? -1 : 1);
+      return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+      if (row_.offersMakeDefault) actions_.makeDefault();
+      return;
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+      if (row_.offersRemove) actions_.remove();
+      return;
+    default:
+      QWidget::keyPressEvent(event);
+  }
+}
+
+void TerminalRow::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  if (!detached_ && actions_.focus) actions_.focus();
+}
+
+void TerminalRow::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  if (!detached_ && actions_.unfocus) actions_.unfocus();
 }
 
 void TerminalRow::contextMenuEvent(QContextMenuEvent* event) {

@@ -19,8 +19,10 @@ namespace tavelin::app {
 // One terminal in the Terminal tab's list: its icon, name, bundle id, the
 // "Make Default" and "Remove" controls that show on the row under the mouse,
 // its tag and, on the default row, its note. A click makes it the default;
-// its context menu and its accessibility actions offer the same. What it
-// reads and offers comes from the model's row.
+// its context menu and its accessibility actions offer the same. From the
+// keyboard, the list is one Tab stop: the arrow keys move between rows,
+// Return or Space makes the focused row the default and Delete removes it.
+// What it reads and offers comes from the model's row.
 class TerminalRow final : public QWidget {
  public:
   struct Actions {
@@ -28,6 +30,10 @@ class TerminalRow final : public QWidget {
     std::function<void()> remove;
     std::function<void()> enter;
     std::function<void()> leave;
+    std::function<void()> focus;
+    std::function<void()> unfocus;
+    // An arrow key: move the focus this many rows.
+    std::function<void(int)> step;
   };
 
   TerminalRow(const TerminalPaneModel::Row& row, const QIcon& icon, Actions actions, QWidget* parent = nullptr);
@@ -62,6 +68,9 @@ class TerminalRow final : public QWidget {
   void leaveEvent(QEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   TerminalPaneModel::Row row_;
