@@ -4,9 +4,7 @@
 #   scripts/fuzz.sh [seconds per target]   (default 60)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# The compiler cache keys on paths below the checkout, not on where it lies,
-# so a fresh clone builds from what an earlier one left.
-export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
+source scripts/build-env.sh
 seconds=${1:-60}
 
 bash scripts/setup-deps.sh

@@ -5,9 +5,7 @@
 #   bash scripts/package.sh [BUILD-DIRECTORY]     (default: build-package)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# The compiler cache keys on paths below the checkout, not on where it lies,
-# so a fresh clone builds from what an earlier one left.
-export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
+source scripts/build-env.sh
 build=${1:-build-package}
 
 bash scripts/setup-deps.sh

@@ -6,9 +6,7 @@
 # Warnings are errors here, as in CI; a plain cmake build keeps them warnings.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# The compiler cache keys on paths below the checkout, not on where it lies,
-# so a fresh clone builds from what an earlier one left.
-export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
+source scripts/build-env.sh
 
 bash scripts/setup-deps.sh
 
@@ -17,7 +15,9 @@ flags=()
 case ${1:-} in
   --sanitize)
     dir=build-asan
-    flags=(-DTAVELIN_SANITIZE=ON -DTAVELIN_BENCH=OFF -DTAVELIN_E2E=OFF)
+    # Unoptimised: the sanitizers find the same faults, and an optimised
+    # instrumented build takes several times as long to compile.
+    flags=(-DCMAKE_BUILD_TYPE=Debug -DTAVELIN_SANITIZE=ON -DTAVELIN_BENCH=OFF -DTAVELIN_E2E=OFF)
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
     ;;
