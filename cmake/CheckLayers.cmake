@@ -3,7 +3,8 @@
 #
 # The layers of app/src, lowest first. A file may include its own layer and
 # those below it; the Linux implementations see only the interfaces (and each
-# other); nothing but main.cpp sees them. Only the Linux implementations, the
+# other); nothing but main.cpp and the start-up pieces it composes (startup/)
+# sees them. Only the Linux implementations, the
 # views and main.cpp may include Qt, xcb or GIO. The core library includes
 # nothing of the application.
 
@@ -16,7 +17,7 @@ function(layer_of path out)
     set(${out} platform PARENT_SCOPE)
   elseif(path MATCHES "^(runtime|controllers|ui)/")
     set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
-  elseif(path STREQUAL "main.cpp")
+  elseif(path STREQUAL "main.cpp" OR path MATCHES "^startup/")
     set(${out} main PARENT_SCOPE)
   else()
     set(${out} unknown PARENT_SCOPE)
@@ -28,7 +29,7 @@ set(allowed_runtime platform runtime)
 set(allowed_controllers platform runtime controllers)
 set(allowed_ui platform runtime controllers ui)
 set(allowed_linux platform linux)
-set(allowed_main platform runtime controllers ui linux)
+set(allowed_main platform runtime controllers ui linux main)
 set(toolkit_layers linux ui main)
 
 set(problems "")

@@ -8,6 +8,7 @@
 #include "fakes/FakeDialogs.hpp"
 #include "fakes/FakeFolderWatch.hpp"
 #include "fakes/FakeHotkeyService.hpp"
+#include "fakes/FakeKeyboardGrab.hpp"
 #include "fakes/FakeKeyMonitors.hpp"
 #include "fakes/FakePermissionProbe.hpp"
 #include "fakes/FakeTypingWindow.hpp"
@@ -36,11 +37,11 @@ class AppDelegateTest : public ::testing::Test {
     permissions = PermissionController::start({probe, desktop, bundle, clock});
     mainWindow = MainWindowController::make({*core, desktop, clock, keyMonitors, windows,
                                              [](const KeyAction&, RunningApplicationRef, ActionCompletion) {},
-                                             [this](std::optional<int> tab) { settingsShown.push_back(tab); }});
+                                             [this](std::optional<SettingsTab> tab) { settingsShown.push_back(tab); }});
     delegate = std::make_unique<AppDelegate>(AppDelegate::Dependencies{
         bundle, *core, *mainWindow, hotkeys, *permissions,
-        [this](std::optional<int> tab) { settingsShown.push_back(tab); },
-        [this](Appearance appearance) { appearances.push_back(appearance); }, desktopScheme});
+        [this](std::optional<SettingsTab> tab) { settingsShown.push_back(tab); },
+        [this](Appearance appearance) { appearances.push_back(appearance); }, desktopScheme, nullptr, &grab});
     delegate->applicationDidFinishLaunching();
   }
 
@@ -70,12 +71,13 @@ class AppDelegateTest : public ::testing::Test {
   testing::FakeHotkeyService service;
   testing::FakeDesktopColorScheme desktopScheme;
   testing::LogRecorder log;
+  testing::FakeKeyboardGrab grab;
   HotkeyController hotkeys{service, desktop, [](const KeyAction&, RunningApplicationRef, ActionCompletion) {}};
   std::shared_ptr<Core> core;
   std::shared_ptr<PermissionController> permissions;
   std::shared_ptr<MainWindowController> mainWindow;
   std::unique_ptr<AppDelegate> delegate;
-  std::vector<std::optional<int>> settingsShown;
+  std::vector<std::optional<SettingsTab>> settingsShown;
   std::vector<Appearance> appearances;
 };
 
@@ -190,6 +192,30 @@ TEST_F(AppDelegateTest, ReopeningShowsTheSettingsAndQuittingEndsTheLog) {
   EXPECT_EQ(log.lines().back(), (Line{LogLevel::Info, "── Tavelin stopped ──"}));
   const std::string file = tavelin::testing::read_file(Log::fileURL());
   EXPECT_TRUE(file.ends_with("── Tavelin stopped ──\n"));
+}
+
+// Another copy's requests: `tavelin --show` shows the typing window (asking
+// again keeps it up), `--settings` and a plain second start show the settings.
+TEST_F(AppDelegateTest, AnotherCopysRequestsShowWhatTheyName) {
+  launch();
+  delegate->handle(CopyRequest::showTypingWindow);
+  EXPECT_TRUE(windows.built[0]->visible);
+  delegate->handle(CopyRequest::showTypingWindow);
+  EXPECT_TRUE(windows.built[0]->visible);
+  delegate->handle(CopyRequest::showSettings);
+  delegate->handle(CopyRequest::reopen);
+  EXPECT_THAT(settingsShown, ElementsAre(std::nullopt, std::nullopt));
+}
+
+// A quit and a lost display may both end the run: it ends once, with the
+// keyboard given back and one stop line.
+TEST_F(AppDelegateTest, TheRunEndsOnceHoweverOftenItIsEnded) {
+  launch();
+  ASSERT_FALSE(grab.grab([](const KeyEvent&) {}));
+  delegate->applicationWillTerminate();
+  delegate->applicationWillTerminate();
+  EXPECT_FALSE(grab.held());
+  EXPECT_EQ(std::ranges::count(log.lines(), Line{LogLevel::Info, "── Tavelin stopped ──"}), 1);
 }
 
 }  // namespace

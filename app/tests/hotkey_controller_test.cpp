@@ -43,7 +43,7 @@ TEST_F(HotkeyControllerTest, WithoutGlobalKeysOnlyTheActivationChordIsRegistered
   EXPECT_EQ(service.live[0]->signature, 0x54564C4Eu);  // "TVLN"
   EXPECT_TRUE(controller.conflicts().value().empty());
   EXPECT_THAT(log.lines(), ElementsAre(Line{LogLevel::Info, "hotkeys 1/1 registered"}));
-  EXPECT_EQ(service.press({49, 2048}), kHotkeyNoErr);
+  EXPECT_EQ(service.press({49, 2048}), PressHandling::handled);
   EXPECT_EQ(activations, 1);
 }
 
@@ -141,7 +141,7 @@ TEST_F(HotkeyControllerTest, AGlobalKeyRunsItsActionOnTheApplicationInFront) {
   desktop.frontmost = front;
   log.clear();
 
-  EXPECT_EQ(service.press({4, control_key | option_key}), kHotkeyNoErr);
+  EXPECT_EQ(service.press({4, control_key | option_key}), PressHandling::handled);
   ASSERT_EQ(ran.size(), 1u);
   EXPECT_EQ(ran[0].first, (KeyAction{KeyAction::Window{WindowAction::MoveLeft}}));
   EXPECT_EQ(ran[0].second, front);
@@ -161,14 +161,14 @@ TEST_F(HotkeyControllerTest, SuspendingTheActivationChordLeavesTheGlobalKeys) {
   EXPECT_THAT(service.liveIds(), ElementsAre(1u, 100u));
 }
 
-TEST_F(HotkeyControllerTest, TheHandlerAnswersWithTheSystemsStatusCodes) {
+TEST_F(HotkeyControllerTest, TheHandlerAnswersWhetherThePressWasOurs) {
   controller.apply(settings);
-  EXPECT_EQ(controller.handle({kHotkeyNoErr, HotkeyController::kSignature, 1}), kHotkeyNoErr);
-  EXPECT_EQ(controller.handle({kHotkeyNoErr, HotkeyController::kSignature, 100}), kEventNotHandledErr);
-  EXPECT_EQ(controller.handle({-50, 0, 1}), -50);  // the press could not be read
+  EXPECT_EQ(controller.handle({true, HotkeyController::kSignature, 1}), PressHandling::handled);
+  EXPECT_EQ(controller.handle({true, HotkeyController::kSignature, 100}), PressHandling::notHandled);
+  EXPECT_EQ(controller.handle({false, 0, 1}), PressHandling::notHandled);  // the press could not be read
   controller.unregisterAll();
   EXPECT_TRUE(service.live.empty());
-  EXPECT_EQ(controller.handle({kHotkeyNoErr, HotkeyController::kSignature, 1}), kEventNotHandledErr);
+  EXPECT_EQ(controller.handle({true, HotkeyController::kSignature, 1}), PressHandling::notHandled);
   EXPECT_EQ(activations, 1);
 }
 
@@ -176,13 +176,13 @@ TEST(HotkeyControllerStart, AHandlerThatCannotBeInstalledIsLoggedOnce) {
   testing::FakeHotkeyService service;
   testing::FakeDesktop desktop;
   testing::LogRecorder log;
-  service.installStatus = -108;
+  service.installRefusal = HotkeyRefusal::failed;
   HotkeyController controller(service, desktop, [](const KeyAction&, RunningApplicationRef, ActionCompletion) {});
   controller.start([] {});
   EXPECT_THAT(log.lines(),
-              ElementsAre(Line{LogLevel::Error, "blocked · could not install the hotkey handler (status -108)"}));
+              ElementsAre(Line{LogLevel::Error, "blocked · could not install the hotkey handler (refused)"}));
 
-  service.installStatus = kHotkeyNoErr;
+  service.installRefusal.reset();
   controller.start([] {});
   controller.start([] {});  // installed once, whatever the number of starts
   EXPECT_EQ(service.installs, 2);

@@ -142,7 +142,7 @@ TEST_F(HotkeyRecorderTest, EveryWayBackToIdleRegistersTheActivationChordAgain) {
     EXPECT_THAT(recorded, IsEmpty());
   }
   const int before = activations;
-  EXPECT_EQ(service.press(kOptionSpace), kHotkeyNoErr);
+  EXPECT_EQ(service.press(kOptionSpace), PressHandling::handled);
   EXPECT_EQ(activations, before + 1);
 }
 

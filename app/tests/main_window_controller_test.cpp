@@ -43,7 +43,7 @@ class MainWindowTest : public ::testing::Test {
                                        .keyMonitors = keys,
                                        .windows = windows,
                                        .run = ran.runner(),
-                                       .showSettings = [this](std::optional<int> tab) {
+                                       .showSettings = [this](std::optional<SettingsTab> tab) {
                                          settingsOpened.push_back(tab);
                                          windowUpWhenSettingsOpened = window().visible;
                                        },
@@ -70,7 +70,7 @@ class MainWindowTest : public ::testing::Test {
   testing::FakeKeyboardGrab grab;
   testing::FakeTypingWindows windows;
   testing::RecordedRuns ran;
-  std::vector<std::optional<int>> settingsOpened;
+  std::vector<std::optional<SettingsTab>> settingsOpened;
   bool windowUpWhenSettingsOpened = false;
   std::shared_ptr<MainWindowController> controller = makeController();
 };

@@ -25,7 +25,7 @@ class SettingsWindowTest : public ::testing::Test {
                                            .workspace = desktop,
                                            .keyMonitors = keys,
                                            .windows = windows,
-                                           .hideTypingWindow = [this] { ++typingWindowHides; }});
+                                           .typingWindow = typingWindow});
   }
   testing::FakeSettingsWindow& window() { return *windows.last(); }
 
@@ -35,7 +35,13 @@ class SettingsWindowTest : public ::testing::Test {
   testing::FakeDesktop desktop;
   testing::FakeKeyMonitors keys;
   testing::FakeSettingsWindows windows;
-  int typingWindowHides = 0;
+  // Up whenever the settings show, so that each show takes it down.
+  struct TypingWindowUp final : TypingWindowPresence {
+    bool isVisible() const override { return true; }
+    void hide(bool) override { ++hides; }
+    int hides = 0;
+  } typingWindow;
+  int& typingWindowHides = typingWindow.hides;
   std::shared_ptr<SettingsWindowController> controller = makeController();
 };
 

@@ -197,7 +197,7 @@ TEST(WindowManager, ReportsEachFailureAndLeavesTheWindowAlone) {
        "There is no other window in front to move."},
       {"this application as the target", [](auto& t, auto& target) { target = t.desktop.self; }, MoveLeft,
        "There is no other window in front to move."},
-      {"only a dialog", [](auto& t, auto&) { t.window->subrole = "AXDialog"; }, MoveLeft,
+      {"only a dialog", [](auto& t, auto&) { t.window->kind = WindowKind::dialog; }, MoveLeft,
        "Notes has no standard window in front."},
       {"a nameless application without windows",
        [](auto& t, auto& target) { target = t.desktop.addApp(std::nullopt); }, MoveLeft,
@@ -295,26 +295,24 @@ TEST(WindowManager, ChoosesTheScreenWithTheLargestOverlap) {
   }
 }
 
-TEST(WindowManager, JudgesStandardWindowsBySubroleThenRole) {
+TEST(WindowManager, JudgesStandardWindowsByTheirKind) {
   Desk d;
   struct Case {
-    std::optional<std::string> subrole;
-    std::optional<std::string> role;
+    std::optional<WindowKind> kind;
     bool standard;
   };
   const std::vector<Case> cases = {
-      {"AXStandardWindow", "AXWindow", true},
-      {"AXDialog", "AXWindow", false},  // the role is not asked when there is a subrole
-      {"AXFloatingWindow", std::nullopt, false},
-      {std::nullopt, "AXWindow", true},
-      {std::nullopt, "AXSheet", false},
-      {std::nullopt, std::nullopt, false},
+      {WindowKind::standard, true},
+      {WindowKind::dialog, false},
+      {WindowKind::floating, false},
+      {WindowKind::unstated, true},  // a window that says nothing of what it is
+      {WindowKind::other, false},
+      {std::nullopt, false},  // no window at all
   };
   for (const auto& c : cases) {
-    d.window->subrole = c.subrole;
-    d.window->role = c.role;
+    d.window->kind = c.kind;
     EXPECT_EQ(d.manager.isStandardWindow(d.window), c.standard)
-        << c.subrole.value_or("(none)") << " / " << c.role.value_or("(none)");
+        << (c.kind ? static_cast<int>(*c.kind) : -1);
   }
 }
 
@@ -322,7 +320,7 @@ TEST(WindowManager, FindsTheFocusedThenMainThenFirstStandardWindow) {
   Desk d;
   auto& entry = d.desktop.windowsByPid[d.notes->processIdentifier()];
   auto dialog = std::make_shared<FakeWindow>();
-  dialog->subrole = "AXDialog";
+  dialog->kind = WindowKind::dialog;
   auto main = std::make_shared<FakeWindow>();
   auto listed = std::make_shared<FakeWindow>();
   entry = {d.window, main, {dialog, listed}};

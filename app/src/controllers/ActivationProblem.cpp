@@ -5,12 +5,13 @@
 
 namespace tavelin::app {
 
-ActivationProblem::Reason ActivationProblem::fromStatus(int status) {
-  switch (status) {
-    case kEventHotKeyExistsErr: return Reason::taken;
-    case kEventHotKeyInvalidErr: return Reason::noSuchKey;
-    default: return Reason::refused;
+ActivationProblem::Reason ActivationProblem::fromRefusal(HotkeyRefusal refusal) {
+  switch (refusal) {
+    case HotkeyRefusal::taken: return Reason::taken;
+    case HotkeyRefusal::noSuchKey: return Reason::noSuchKey;
+    case HotkeyRefusal::failed: return Reason::refused;
   }
+  return Reason::refused;
 }
 
 std::string ActivationProblem::what() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/HotkeyService.hpp"
+
 #include <string>
 
 #include <tavelin/config.hpp>
@@ -17,8 +19,8 @@ struct ActivationProblem {
   Hotkey chord;
   Reason reason = Reason::taken;
 
-  // The facility's status of a refused registration as a reason.
-  static Reason fromStatus(int status);
+  // The desktop's refusal of a registration as a reason.
+  static Reason fromRefusal(HotkeyRefusal refusal);
 
   // What is wrong, in one sentence naming the chord.
   std::string what() const;

@@ -2,6 +2,7 @@
 
 #include <tavelin/lib.hpp>
 
+#include "controllers/ActionRunner.hpp"
 #include "runtime/Log.hpp"
 
 namespace tavelin::app {
@@ -20,9 +21,9 @@ Appearance resolvedAppearance(Appearance setting, ColorScheme desktop) {
   return Appearance::System;
 }
 
-AppDelegate::AppDelegate(Dependencies dependencies) : d_(std::move(dependencies)) {}
+AppDelegate::AppDelegate(Dependencies dependencies) : deps_(std::move(dependencies)) {}
 
-AppDelegate::~AppDelegate() { d_.desktopScheme.setObserver({}); }
+AppDelegate::~AppDelegate() { deps_.desktopScheme.setObserver({}); }
 
 void AppDelegate::writeStartLines(const Bundle& bundle) {
   Log::info("── Tavelin " + versionText(bundle) + " started ──");
@@ -30,26 +31,26 @@ void AppDelegate::writeStartLines(const Bundle& bundle) {
 }
 
 void AppDelegate::applicationDidFinishLaunching() {
-  if (auto other = d_.permissions.otherInstall()) Log::info("Another copy is installed at " + *other);
+  if (auto other = deps_.permissions.otherInstall()) Log::info("Another copy is installed at " + *other);
 
   followAppearance();
-  d_.mainWindow.build();
-  MainWindowController& window = d_.mainWindow;
-  d_.hotkeys.start([&window] { window.toggle(); });
-  d_.hotkeys.apply(d_.core.settings());
+  deps_.mainWindow.build();
+  MainWindowController& window = deps_.mainWindow;
+  deps_.hotkeys.start([&window] { window.toggle(); });
+  deps_.hotkeys.apply(deps_.core.settings());
   reregisterWhenChordsChange();
-  d_.core.watchConfig();
+  deps_.core.watchConfig();
 
-  if (!d_.permissions.isOperational()) {
+  if (!deps_.permissions.isOperational()) {
     Log::warn("blocked · required permissions are off; opening Settings.");
-    if (d_.showSettings) d_.showSettings(kPermissionsTab);
-  } else if (d_.core.recoveredFrom()) {
-    if (d_.showSettings) d_.showSettings(kGeneralTab);
-  } else if (const auto& problem = d_.hotkeys.activationProblem().value()) {
+    if (deps_.showSettings) deps_.showSettings(kPermissionsTab);
+  } else if (deps_.core.recoveredFrom()) {
+    if (deps_.showSettings) deps_.showSettings(kGeneralTab);
+  } else if (const auto& problem = deps_.hotkeys.activationProblem().value()) {
     // Without its chord Tavelin cannot be reached from the keyboard: the
     // General tab shows why under the chord field, where another is recorded.
     Log::warn("blocked · " + problem->what() + " Opening the settings on General.");
-    if (d_.showSettings) d_.showSettings(kGeneralTab);
+    if (deps_.showSettings) deps_.showSettings(kGeneralTab);
   }
 }
 
@@ -60,18 +61,18 @@ void AppDelegate::followAppearance() {
   };
   auto look = std::make_shared<Look>();
   const auto draw = [this, look] {
-    const Appearance now = resolvedAppearance(*look->setting, d_.desktopScheme.current());
+    const Appearance now = resolvedAppearance(*look->setting, deps_.desktopScheme.current());
     if (look->drawn == now) return;
     look->drawn = now;
-    if (d_.setAppearance) d_.setAppearance(now);
+    if (deps_.setAppearance) deps_.setAppearance(now);
   };
-  observers_.push_back(d_.core.published().subscribe([look, draw](const Settings& settings) {
+  observers_.push_back(deps_.core.published().subscribe([look, draw](const Settings& settings) {
     if (look->setting == settings.appearance) return;
     look->setting = settings.appearance;
     draw();
   }));
   // The desktop switching between dark and light while Tavelin runs.
-  d_.desktopScheme.setObserver([look, draw](ColorScheme) {
+  deps_.desktopScheme.setObserver([look, draw](ColorScheme) {
     if (look->setting) draw();
   });
 }
@@ -84,23 +85,38 @@ void AppDelegate::reregisterWhenChordsChange() {
   };
   // The value delivered on subscribing is the one just applied.
   auto last = std::make_shared<std::optional<Chords>>();
-  observers_.push_back(d_.core.published().subscribe([this, last](const Settings& settings) {
+  observers_.push_back(deps_.core.published().subscribe([this, last](const Settings& settings) {
     Chords now{settings.activation_hotkey, settings.global_keys};
     const bool first = !last->has_value();
     const bool same = !first && **last == now;
     *last = std::move(now);
-    if (!first && !same) d_.hotkeys.apply(settings);
+    if (!first && !same) deps_.hotkeys.apply(settings);
   }));
 }
 
 void AppDelegate::applicationWillTerminate() {
-  d_.hotkeys.unregisterAll();
+  if (terminated_) return;
+  terminated_ = true;
+  if (deps_.runner) deps_.runner->logStillRunning();  // before the stop line
+  deps_.hotkeys.unregisterAll();
+  // The keyboard never outlives the window that asked for it.
+  if (deps_.keyboardGrab) deps_.keyboardGrab->release();
   Log::endSession();
 }
 
 bool AppDelegate::applicationShouldHandleReopen() {
-  if (d_.showSettings) d_.showSettings(std::nullopt);
+  if (deps_.showSettings) deps_.showSettings(std::nullopt);
   return true;
+}
+
+void AppDelegate::handle(CopyRequest request) {
+  switch (request) {
+    case CopyRequest::reopen: applicationShouldHandleReopen(); return;
+    case CopyRequest::showTypingWindow: deps_.mainWindow.showFromMenuBar(); return;
+    case CopyRequest::showSettings:
+      if (deps_.showSettings) deps_.showSettings(std::nullopt);
+      return;
+  }
 }
 
 }  // namespace tavelin::app

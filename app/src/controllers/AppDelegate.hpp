@@ -10,22 +10,27 @@
 #include "controllers/HotkeyController.hpp"
 #include "controllers/MainWindowController.hpp"
 #include "controllers/PermissionController.hpp"
+#include "controllers/settings/SettingsTab.hpp"
 #include "platform/Bundle.hpp"
+#include "platform/CopyRequest.hpp"
+#include "platform/KeyboardGrab.hpp"
 #include "platform/DesktopColorScheme.hpp"
 #include "runtime/Core.hpp"
 #include "runtime/Published.hpp"
 
 namespace tavelin::app {
 
+class ActionRunner;
+
 // Brings the subsystems up in a fixed order once the application has launched,
-// and takes them down at termination.
+// and takes them down, once, at termination.
 class AppDelegate {
  public:
-  // The settings window's tabs, by number.
-  static constexpr int kGeneralTab = 0;
-  static constexpr int kPermissionsTab = 4;
+  // The settings tabs start-up opens on.
+  static constexpr SettingsTab kGeneralTab = SettingsTab::general;
+  static constexpr SettingsTab kPermissionsTab = SettingsTab::permissions;
 
-  using ShowSettings = std::function<void(std::optional<int> tab)>;
+  using ShowSettings = std::function<void(std::optional<SettingsTab> tab)>;
   // The look to draw in: Dark or Light, or System for the toolkit's own
   // palette where neither the settings nor the desktop choose.
   using SetAppearance = std::function<void(Appearance)>;
@@ -40,6 +45,10 @@ class AppDelegate {
     SetAppearance setAppearance;
     // What "System" follows.
     DesktopColorScheme& desktopScheme;
+    // Said to be still running when the run ends; quitting does not wait.
+    ActionRunner* runner = nullptr;
+    // Never held past the end of the run.
+    KeyboardGrab* keyboardGrab = nullptr;
   };
 
   explicit AppDelegate(Dependencies dependencies);
@@ -53,16 +62,21 @@ class AppDelegate {
   static void writeStartLines(const Bundle& bundle);
 
   void applicationDidFinishLaunching();
+  // The shut-down, in its one order; only the first call does anything, so
+  // a quit and a lost display may both call it.
   void applicationWillTerminate();
   // Opened again while running: the settings, on whichever tab they last had.
   bool applicationShouldHandleReopen();
+  // What another copy of the program asked for.
+  void handle(CopyRequest request);
 
  private:
   void followAppearance();
   void reregisterWhenChordsChange();
 
-  Dependencies d_;
+  Dependencies deps_;
   std::vector<Subscription> observers_;
+  bool terminated_ = false;
 };
 
 // The look an appearance setting gives on a desktop with this preference:

@@ -13,9 +13,10 @@ HotkeyController::HotkeyController(HotkeyService& service, Workspace& workspace,
 void HotkeyController::start(std::function<void()> onActivate) {
   onActivate_ = std::move(onActivate);
   if (handlerInstalled_) return;
-  const int status = service_.installHandler([this](const HotkeyPress& press) { return handle(press); });
-  if (status != kHotkeyNoErr) {
-    Log::error("blocked · could not install the hotkey handler (status " + std::to_string(status) + ")");
+  const auto installed = service_.installHandler([this](const HotkeyPress& press) { return handle(press); });
+  if (!installed) {
+    Log::error("blocked · could not install the hotkey handler (" + std::string(hotkeyRefusalText(installed.error())) +
+               ")");
     return;
   }
   handlerInstalled_ = true;
@@ -29,20 +30,21 @@ std::optional<std::string> HotkeyController::registerChord(std::uint32_t keyCode
   // application.
   const std::string chord = chordText(keyCode, modifiers) + label;
   if (auto ok = check_hotkey(keyCode, modifiers, kChordSpelling); !ok) {
-    lastRefusal_ = kHotkeyNoErr;
+    lastRefusal_ = HotkeyRefusal::failed;
     return chord + " could not be registered. " + ok.error().message;
   }
   auto result = service_.registerHotkey(keyCode, modifiers, kSignature, id);
-  if (result.status == kHotkeyNoErr && result.registration) {
-    registered_[id] = {result.registration, std::move(binding)};
+  if (result && *result) {
+    registered_[id] = {*result, std::move(binding)};
     return std::nullopt;
   }
-  lastRefusal_ = result.status;
-  switch (result.status) {
-    case kEventHotKeyExistsErr: return chord + " is taken by another program.";
-    case kEventHotKeyInvalidErr: return chord + " could not be registered — this keyboard has no such key.";
-    default: return chord + " could not be registered.";
+  lastRefusal_ = result ? HotkeyRefusal::failed : result.error();
+  switch (lastRefusal_) {
+    case HotkeyRefusal::taken: return chord + " is taken by another program.";
+    case HotkeyRefusal::noSuchKey: return chord + " could not be registered — this keyboard has no such key.";
+    case HotkeyRefusal::failed: break;
   }
+  return chord + " could not be registered.";
 }
 
 void HotkeyController::apply(const Settings& settings) {
@@ -55,7 +57,7 @@ void HotkeyController::apply(const Settings& settings) {
   const Hotkey& chord = settings.activation_hotkey;
   auto activation = registerChord(chord.key_code, chord.modifiers, kActivationId, Activation{}, "");
   std::optional<ActivationProblem> problem;
-  if (activation) problem = ActivationProblem{chord, ActivationProblem::fromStatus(lastRefusal_)};
+  if (activation) problem = ActivationProblem{chord, ActivationProblem::fromRefusal(lastRefusal_)};
   note(std::move(activation));
   for (std::size_t i = 0; i < settings.global_keys.size(); ++i) {
     const GlobalKey& key = settings.global_keys[i];
@@ -97,9 +99,9 @@ bool HotkeyController::fire(std::uint32_t id) {
   return true;
 }
 
-int HotkeyController::handle(const HotkeyPress& press) {
-  if (press.parameterStatus != kHotkeyNoErr) return press.parameterStatus;
-  return fire(press.id) ? kHotkeyNoErr : kEventNotHandledErr;
+PressHandling HotkeyController::handle(const HotkeyPress& press) {
+  if (!press.readable) return PressHandling::notHandled;
+  return fire(press.id) ? PressHandling::handled : PressHandling::notHandled;
 }
 
 }  // namespace tavelin::app

@@ -36,7 +36,7 @@ class HotkeyController {
 
   // What the system's handler does with a press: true when it was ours.
   bool fire(std::uint32_t id);
-  int handle(const HotkeyPress& press);
+  PressHandling handle(const HotkeyPress& press);
 
   // One sentence per chord the last apply could not register.
   Published<std::vector<std::string>>& conflicts() { return conflicts_; }
@@ -69,7 +69,7 @@ class HotkeyController {
   Published<std::optional<ActivationProblem>> activationProblem_;
   // The status of the last refusal by registerChord; 0 when the key rules
   // refused before the facility was asked.
-  int lastRefusal_ = kHotkeyNoErr;
+  HotkeyRefusal lastRefusal_ = HotkeyRefusal::failed;
 };
 
 }  // namespace tavelin::app

@@ -12,7 +12,9 @@
 #include "platform/KeyMonitors.hpp"
 #include "platform/MainQueue.hpp"
 #include "controllers/TypeAhead.hpp"
+#include "controllers/TypingWindowPresence.hpp"
 #include "controllers/TypingWindowFactory.hpp"
+#include "controllers/settings/SettingsTab.hpp"
 #include "platform/KeyboardGrab.hpp"
 #include "platform/Screens.hpp"
 #include "platform/Workspace.hpp"
@@ -26,10 +28,11 @@ class Core;
 // The typing window: when it comes up and goes away, which application gets
 // the focus back, and what each key press means. The window itself only draws
 // and reports. Main thread only.
-class MainWindowController : public std::enable_shared_from_this<MainWindowController> {
+class MainWindowController : public TypingWindowPresence,
+                             public std::enable_shared_from_this<MainWindowController> {
  public:
   // Opens the settings window, on a particular tab or on the one it shows.
-  using ShowSettings = std::function<void(std::optional<int> tab)>;
+  using ShowSettings = std::function<void(std::optional<SettingsTab> tab)>;
 
   struct Dependencies {
     Core& core;
@@ -68,7 +71,7 @@ class MainWindowController : public std::enable_shared_from_this<MainWindowContr
   void showFromMenuBar();
   // Takes the window down, giving the focus back to the application that was
   // in front when `restoringFocus`; the session is reset either way.
-  void hide(bool restoringFocus);
+  void hide(bool restoringFocus) override;
   void windowDidResignKey(const TypingWindow& window);
   // One key press while the window is up; true when consumed.
   bool handle(const KeyEvent& event);
@@ -76,7 +79,7 @@ class MainWindowController : public std::enable_shared_from_this<MainWindowContr
   void setViewType(ViewType viewType);
 
   SequenceSession& session() { return *session_; }
-  bool isVisible() const { return window_ && window_->isVisible(); }
+  bool isVisible() const override { return window_ && window_->isVisible(); }
   bool isMonitoringKeys() const { return keyMonitor_ != nullptr; }
   const TypeAhead& typeAhead() const { return *typeAhead_; }
   const RunningApplicationRef& lastOtherApp() const { return lastOtherApp_; }

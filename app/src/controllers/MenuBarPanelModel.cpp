@@ -14,15 +14,6 @@
 #include "runtime/ChordText.hpp"
 
 namespace tavelin::app {
-namespace {
-
-constexpr std::uint32_t kKeyCodeReturn = 36;
-constexpr std::uint32_t kKeyCodeSpace = 49;
-constexpr std::uint32_t kKeyCodeKeypadEnter = 76;
-constexpr std::uint32_t kKeyCodeDownArrow = 125;
-constexpr std::uint32_t kKeyCodeUpArrow = 126;
-
-}  // namespace
 
 MenuBarPanelModel::MenuBarPanelModel(Dependencies dependencies) : d_(std::move(dependencies)) {}
 
@@ -149,8 +140,8 @@ bool MenuBarPanelModel::handle(const KeyEvent& event) {
       if (const auto highlighted = state_.value().highlighted) perform(*highlighted);
       return true;
     case kKeyCodeEscape: closePanel(); return true;
-    case kKeyCodeDownArrow: move(+1); return true;
-    case kKeyCodeUpArrow: move(-1); return true;
+    case kKeyCodeDown: move(+1); return true;
+    case kKeyCodeUp: move(-1); return true;
     default: return false;
   }
 }

@@ -15,11 +15,11 @@ const char* const noFrame = "Could not read that window's position.";
 const char* const oneDisplay = "There is only one display.";
 }  // namespace
 
-WindowManager::WindowManager(Workspace& workspace, Accessibility& accessibility, Screens& screens)
-    : workspace_(workspace), accessibility_(accessibility), screens_(screens) {}
+WindowManager::WindowManager(Workspace& workspace, WindowControl& windowControl, Screens& screens)
+    : workspace_(workspace), windowControl_(windowControl), screens_(screens) {}
 
 std::optional<std::string> WindowManager::perform(WindowAction action, RunningApplicationRef targetApp) {
-  if (!accessibility_.isProcessTrusted(false)) return notTrusted;
+  if (!windowControl_.isProcessTrusted(false)) return notTrusted;
 
   const RunningApplicationRef app = targetApp ? std::move(targetApp) : workspace_.frontmostApplication();
   if (!app || app == workspace_.currentApplication()) return noApplication;
@@ -36,7 +36,7 @@ std::optional<std::string> WindowManager::perform(WindowAction action, RunningAp
   if (!screen || !usableArea(*screen)) return noScreen;
   if (!frame) return noFrame;
 
-  accessibility_.raise(window);
+  windowControl_.raise(window);
   const std::optional<Rect> moved = geometry_.apply(action, *frame, *screen, all);
   if (!moved) return oneDisplay;
   setCocoaFrame(*moved, window, all);
@@ -44,12 +44,12 @@ std::optional<std::string> WindowManager::perform(WindowAction action, RunningAp
 }
 
 ElementRef WindowManager::focusedWindow(const RunningApplication& application) {
-  const ElementRef element = accessibility_.applicationElement(application.processIdentifier());
+  const ElementRef element = windowControl_.applicationElement(application.processIdentifier());
   if (!element) return nullptr;
-  for (ElementRef candidate : {accessibility_.focusedWindow(element), accessibility_.mainWindow(element)}) {
+  for (ElementRef candidate : {windowControl_.focusedWindow(element), windowControl_.mainWindow(element)}) {
     if (candidate && isStandardWindow(candidate)) return candidate;
   }
-  for (const ElementRef& candidate : accessibility_.windows(element)) {
+  for (const ElementRef& candidate : windowControl_.windows(element)) {
     if (candidate && isStandardWindow(candidate)) return candidate;
   }
   return nullptr;
@@ -57,9 +57,9 @@ ElementRef WindowManager::focusedWindow(const RunningApplication& application) {
 
 bool WindowManager::isStandardWindow(const ElementRef& element) {
   // Dialogs, sheets and floating panels are windows too, but not ones to lay
-  // out; only an element that says nothing of its subrole is judged by role.
-  if (const auto subrole = accessibility_.subrole(element)) return *subrole == "AXStandardWindow";
-  return accessibility_.role(element) == "AXWindow";
+  // out; a window that says nothing of what it is counts as standard.
+  const auto kind = windowControl_.windowKind(element);
+  return kind == WindowKind::standard || kind == WindowKind::unstated;
 }
 
 std::optional<Rect> WindowManager::cocoaFrame(const ElementRef& window) {
@@ -67,8 +67,8 @@ std::optional<Rect> WindowManager::cocoaFrame(const ElementRef& window) {
 }
 
 std::optional<Rect> WindowManager::cocoaFrame(const ElementRef& window, const std::vector<Screen>& all) {
-  const auto position = accessibility_.position(window);
-  const auto size = accessibility_.size(window);
+  const auto position = windowControl_.position(window);
+  const auto size = windowControl_.size(window);
   if (!position || !size) return std::nullopt;
   // A non-finite reading would turn every result into NaN or infinity.
   if (!std::isfinite(position->x) || !std::isfinite(position->y) || !std::isfinite(size->width) ||
@@ -85,8 +85,8 @@ void WindowManager::setCocoaFrame(const Rect& frame, const ElementRef& window) {
 void WindowManager::setCocoaFrame(const Rect& frame, const ElementRef& window, const std::vector<Screen>& all) {
   // Moving first lets the size be taken at the new place, where it fits.
   const Rect topLeft = flip(frame, all);
-  accessibility_.setPosition(window, topLeft.origin);
-  accessibility_.setSize(window, topLeft.size);
+  windowControl_.setPosition(window, topLeft.origin);
+  windowControl_.setSize(window, topLeft.size);
 }
 
 std::optional<Screen> WindowManager::screen(const ElementRef& window) {

@@ -7,7 +7,7 @@
 #include <tavelin/config.hpp>
 
 #include "controllers/WindowGeometry.hpp"
-#include "platform/Accessibility.hpp"
+#include "platform/WindowControl.hpp"
 #include "platform/Screens.hpp"
 #include "platform/Workspace.hpp"
 
@@ -18,7 +18,7 @@ namespace tavelin::app {
 // manager; main thread only.
 class WindowManager {
  public:
-  WindowManager(Workspace& workspace, Accessibility& accessibility, Screens& screens);
+  WindowManager(Workspace& workspace, WindowControl& windowControl, Screens& screens);
 
   // Carries out `action` on `targetApp`, or on the frontmost application when
   // none is given. None on success, otherwise a sentence for the user; a
@@ -41,7 +41,7 @@ class WindowManager {
 
  private:
   Workspace& workspace_;
-  Accessibility& accessibility_;
+  WindowControl& windowControl_;
   Screens& screens_;
   std::optional<Rect> cocoaFrame(const ElementRef& window, const std::vector<Screen>& all);
   void setCocoaFrame(const Rect& frame, const ElementRef& window, const std::vector<Screen>& all);

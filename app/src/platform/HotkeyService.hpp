@@ -1,21 +1,38 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace tavelin::app {
 
-// Status codes of the system-wide hot-key facility.
-inline constexpr int kHotkeyNoErr = 0;
-inline constexpr int kEventNotHandledErr = -9874;
-inline constexpr int kEventHotKeyExistsErr = -9878;   // another client holds the chord
-inline constexpr int kEventHotKeyInvalidErr = -9879;  // the keyboard cannot produce the key
+// Why the desktop would not give us a chord, or the handler of chords.
+enum class HotkeyRefusal {
+  taken,      // another client (or an earlier registration here) holds the chord
+  noSuchKey,  // this keyboard cannot type the key
+  failed,     // any other reason
+};
 
-// One press of a registered chord as the system delivers it. A press whose
-// identity could not be read carries the status of that read.
+// The refusal in a few words, for the log.
+constexpr std::string_view hotkeyRefusalText(HotkeyRefusal refusal) {
+  switch (refusal) {
+    case HotkeyRefusal::taken: return "taken";
+    case HotkeyRefusal::noSuchKey: return "no such key";
+    case HotkeyRefusal::failed: return "refused";
+  }
+  return "refused";
+}
+
+// What the handler made of a press: a press that is not ours goes on to
+// whoever else may want it.
+enum class PressHandling { handled, notHandled };
+
+// One press of a registered chord as the desktop delivers it; one whose
+// identity could not be read is not `readable`.
 struct HotkeyPress {
-  int parameterStatus = kHotkeyNoErr;
+  bool readable = true;
   std::uint32_t signature = 0;
   std::uint32_t id = 0;
 };
@@ -26,10 +43,8 @@ class HotkeyRegistration {
   virtual ~HotkeyRegistration() = default;
 };
 
-struct HotkeyRegisterResult {
-  int status = kHotkeyNoErr;
-  std::shared_ptr<HotkeyRegistration> registration;  // set exactly when status is 0
-};
+using HotkeyRegisterResult = std::expected<std::shared_ptr<HotkeyRegistration>, HotkeyRefusal>;
+using HotkeyHandler = std::function<PressHandling(const HotkeyPress&)>;
 
 // System-wide chords: key codes and modifier masks in the configuration's
 // numbering; presses delivered on the main thread.
@@ -37,9 +52,8 @@ class HotkeyService {
  public:
   virtual ~HotkeyService() = default;
 
-  // The handler answers each press with a status (0: handled). Returns the
-  // status of the installation.
-  virtual int installHandler(std::function<int(const HotkeyPress&)> handler) = 0;
+  // The handler answers each press.
+  virtual std::expected<void, HotkeyRefusal> installHandler(HotkeyHandler handler) = 0;
 
   virtual HotkeyRegisterResult registerHotkey(std::uint32_t keyCode, std::uint32_t modifiers, std::uint32_t signature,
                                               std::uint32_t id) = 0;

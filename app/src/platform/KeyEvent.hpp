@@ -20,11 +20,17 @@ struct KeyEvent {
 };
 
 // Key codes the windows react to by position rather than by text.
+inline constexpr std::uint32_t kKeyCodeReturn = 36;
+inline constexpr std::uint32_t kKeyCodeTab = 48;
+inline constexpr std::uint32_t kKeyCodeSpace = 49;
 inline constexpr std::uint32_t kKeyCodeDelete = 51;  // the backspace key
 inline constexpr std::uint32_t kKeyCodeEscape = 53;
-inline constexpr std::uint32_t kKeyCodeTab = 48;
+inline constexpr std::uint32_t kKeyCodeKeypadEnter = 76;
 inline constexpr std::uint32_t kKeyCodePageUp = 116;
+inline constexpr std::uint32_t kKeyCodeForwardDelete = 117;
 inline constexpr std::uint32_t kKeyCodePageDown = 121;
+inline constexpr std::uint32_t kKeyCodeDown = 125;
+inline constexpr std::uint32_t kKeyCodeUp = 126;
 // Keys of shortcuts whose text is shown beside a menu item.
 inline constexpr std::uint32_t kKeyCodeComma = 43;
 inline constexpr std::uint32_t kKeyCodeQ = 12;

@@ -28,15 +28,23 @@ class MainQueue {
 
   // Runs `work` off the main thread; work that has a result posts it back.
   virtual void background(std::function<void()> work) = 0;
+
+  // Runs `work` off the main thread, then the task it returns on the main
+  // thread. Work may outlive the queue (a command still running when the
+  // application ends): its task is then dropped, and nothing of the queue is
+  // touched once it has gone.
+  virtual void backgroundThenMain(std::function<std::function<void()>()> work) {
+    background([this, work = std::move(work)] { post(work()); });
+  }
 };
 
 // Runs `work` off the main thread and hands what it returns to `completion`
-// on the main thread. `main` must outlive the work.
+// on the main thread, unless the queue has gone by then.
 template <class Work, class Completion>
 void runInBackground(MainQueue& main, Work work, Completion completion) {
-  main.background([&main, work = std::move(work), completion = std::move(completion)]() mutable {
+  main.backgroundThenMain([work = std::move(work), completion = std::move(completion)]() mutable {
     auto result = work();
-    main.post([completion, result = std::move(result)] { completion(result); });
+    return std::function<void()>([completion, result = std::move(result)] { completion(result); });
   });
 }
 

@@ -23,6 +23,10 @@ constexpr std::uint32_t kKeySpace = 49;
 constexpr std::uint32_t kControlOption = control_key | option_key;
 constexpr std::uint16_t kControlAlt = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1;
 
+std::optional<HotkeyRefusal> refusalOf(const HotkeyRegisterResult& result) {
+  return result ? std::nullopt : std::optional(result.error());
+}
+
 class XcbHotkeyServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -34,7 +38,7 @@ class XcbHotkeyServiceTest : public ::testing::Test {
     service->installHandler([this](const HotkeyPress& press) {
       EXPECT_EQ(press.signature, kSignature);
       fired.push_back(press.id);
-      return kHotkeyNoErr;
+      return PressHandling::handled;
     });
   }
 
@@ -42,9 +46,9 @@ class XcbHotkeyServiceTest : public ::testing::Test {
 
   std::shared_ptr<HotkeyRegistration> registered(std::uint32_t keyCode, std::uint32_t modifiers, std::uint32_t id) {
     const HotkeyRegisterResult result = service->registerHotkey(keyCode, modifiers, kSignature, id);
-    EXPECT_EQ(result.status, kHotkeyNoErr) << "key code " << keyCode;
-    EXPECT_TRUE(result.registration);
-    return result.registration;
+    EXPECT_EQ(refusalOf(result), std::nullopt) << "key code " << keyCode;
+    EXPECT_TRUE(result && *result);
+    return result.value_or(nullptr);
   }
 
   // Hands the service every event that has reached us. The round trip comes
@@ -139,8 +143,8 @@ TEST_F(XcbHotkeyServiceTest, AChordAnotherClientHoldsIsRefusedWithNothingLeftGra
     auto holder = std::make_unique<XcbClient>(session.display());
     ASSERT_TRUE(holder->grab(XK_t, held));
     const HotkeyRegisterResult result = service->registerHotkey(kKeyT, kControlOption, kSignature, 1);
-    EXPECT_EQ(result.status, kEventHotKeyExistsErr);
-    EXPECT_FALSE(result.registration);
+    EXPECT_EQ(refusalOf(result), HotkeyRefusal::taken);
+    EXPECT_FALSE(result.value_or(nullptr));
     holder.reset();
     EXPECT_TRUE(other->keyIsFree(XK_t));
   }
@@ -152,8 +156,8 @@ TEST_F(XcbHotkeyServiceTest, AChordAnotherClientHoldsIsRefusedWithNothingLeftGra
 TEST_F(XcbHotkeyServiceTest, TheSameChordTwiceIsRefusedAndTheFirstKeepsIt) {
   auto first = registered(kKeyT, kControlOption, 1);
   const HotkeyRegisterResult second = service->registerHotkey(kKeyT, kControlOption | alpha_lock, kSignature, 2);
-  EXPECT_EQ(second.status, kEventHotKeyExistsErr);
-  EXPECT_FALSE(second.registration);
+  EXPECT_EQ(refusalOf(second), HotkeyRefusal::taken);
+  EXPECT_FALSE(second.value_or(nullptr));
   xdotool({"key", "ctrl+alt+t"});
   EXPECT_TRUE(pumpUntil([&] { return !fired.empty(); }));
   EXPECT_EQ(fired, std::vector<std::uint32_t>{1});
@@ -168,8 +172,8 @@ TEST_F(XcbHotkeyServiceTest, KeysThisKeyboardCannotTypeAreInvalid) {
   };
   for (std::uint32_t keyCode : keyCodes) {
     const HotkeyRegisterResult result = service->registerHotkey(keyCode, kControlOption, kSignature, 1);
-    EXPECT_EQ(result.status, kEventHotKeyInvalidErr) << keyCode;
-    EXPECT_FALSE(result.registration) << keyCode;
+    EXPECT_EQ(refusalOf(result), HotkeyRefusal::noSuchKey) << keyCode;
+    EXPECT_FALSE(result.value_or(nullptr)) << keyCode;
   }
 }
 

@@ -84,14 +84,9 @@ namespace {
 FakeWindow* asWindow(const ElementRef& element) { return dynamic_cast<FakeWindow*>(element.get()); }
 }  // namespace
 
-std::optional<std::string> FakeDesktop::role(const ElementRef& element) {
+std::optional<WindowKind> FakeDesktop::windowKind(const ElementRef& element) {
   auto* window = asWindow(element);
-  return window ? window->role : std::nullopt;
-}
-
-std::optional<std::string> FakeDesktop::subrole(const ElementRef& element) {
-  auto* window = asWindow(element);
-  return window ? window->subrole : std::nullopt;
+  return window ? window->kind : std::nullopt;
 }
 
 std::optional<Point> FakeDesktop::position(const ElementRef& element) {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Accessibility.hpp"
+#include "platform/WindowControl.hpp"
 #include "platform/Screens.hpp"
 #include "platform/Workspace.hpp"
 
@@ -45,16 +45,15 @@ class FakeApp final : public RunningApplication {
   std::optional<std::string> bundleId_;
 };
 
-class FakeWindow final : public AccessibilityElement {
+class FakeWindow final : public WindowElement {
  public:
-  std::optional<std::string> role = "AXWindow";
-  std::optional<std::string> subrole = "AXStandardWindow";
+  std::optional<WindowKind> kind = WindowKind::standard;
   std::optional<Point> position;  // top-left coordinates
   std::optional<Size> size;
   int raises = 0;
 };
 
-class FakeDesktop final : public Workspace, public Accessibility, public Screens {
+class FakeDesktop final : public Workspace, public WindowControl, public Screens {
  public:
   // --- scripting -----------------------------------------------------------
   std::shared_ptr<FakeApp> addApp(std::optional<std::string> name, std::optional<std::string> bundleId = {});
@@ -133,7 +132,7 @@ class FakeDesktop final : public Workspace, public Accessibility, public Screens
     return std::nullopt;
   }
 
-  // --- Accessibility ---------------------------------------------------------
+  // --- Window control --------------------------------------------------------
   bool isProcessTrusted(bool prompt) override {
     trustPrompts.push_back(prompt);
     return trusted;
@@ -142,8 +141,7 @@ class FakeDesktop final : public Workspace, public Accessibility, public Screens
   ElementRef focusedWindow(const ElementRef& application) override;
   ElementRef mainWindow(const ElementRef& application) override;
   std::vector<ElementRef> windows(const ElementRef& application) override;
-  std::optional<std::string> role(const ElementRef& element) override;
-  std::optional<std::string> subrole(const ElementRef& element) override;
+  std::optional<WindowKind> windowKind(const ElementRef& element) override;
   std::optional<Point> position(const ElementRef& window) override;
   std::optional<Size> size(const ElementRef& window) override;
   void setPosition(const ElementRef& window, Point position) override;
@@ -155,7 +153,7 @@ class FakeDesktop final : public Workspace, public Accessibility, public Screens
   std::optional<Screen> mainScreen() const override;
 
  private:
-  struct AppElement final : AccessibilityElement {
+  struct AppElement final : WindowElement {
     explicit AppElement(int p) : pid(p) {}
     int pid;
   };

@@ -28,20 +28,21 @@ class FakeHotkeyService final : public HotkeyService {
     std::uint32_t id;
   };
 
-  int installHandler(std::function<int(const HotkeyPress&)> h) override {
+  std::expected<void, HotkeyRefusal> installHandler(HotkeyHandler h) override {
     ++installs;
-    if (installStatus == kHotkeyNoErr) handler = std::move(h);
-    return installStatus;
+    if (installRefusal) return std::unexpected(*installRefusal);
+    handler = std::move(h);
+    return {};
   }
 
   HotkeyRegisterResult registerHotkey(std::uint32_t keyCode, std::uint32_t modifiers, std::uint32_t signature,
                                       std::uint32_t id) override {
     const Chord chord{keyCode, modifiers};
-    if (takenElsewhere.contains(chord)) return {kEventHotKeyExistsErr, nullptr};
-    if (notOnKeyboard.contains(chord)) return {kEventHotKeyInvalidErr, nullptr};
+    if (takenElsewhere.contains(chord)) return std::unexpected(HotkeyRefusal::taken);
+    if (notOnKeyboard.contains(chord)) return std::unexpected(HotkeyRefusal::noSuchKey);
     auto registration = std::make_shared<Registered>(chord, signature, id);
     live.push_back(registration);
-    return {kHotkeyNoErr, registration};
+    return registration;
   }
 
   void unregisterHotkey(const std::shared_ptr<HotkeyRegistration>& registration) override {
@@ -57,17 +58,17 @@ class FakeHotkeyService final : public HotkeyService {
 
   // Presses a chord as the system would: the handler gets the id it was
   // registered under, if it is registered at all.
-  int press(Chord chord) {
+  PressHandling press(Chord chord) {
     auto found = std::ranges::find_if(live, [&](const auto& entry) { return entry->chord == chord; });
-    if (found == live.end() || !handler) return kEventNotHandledErr;
-    return handler({kHotkeyNoErr, (*found)->signature, (*found)->id});
+    if (found == live.end() || !handler) return PressHandling::notHandled;
+    return handler({true, (*found)->signature, (*found)->id});
   }
 
   std::set<Chord> takenElsewhere;
   std::set<Chord> notOnKeyboard;  // keys this keyboard cannot type
-  int installStatus = kHotkeyNoErr;
+  std::optional<HotkeyRefusal> installRefusal;
   int installs = 0;
-  std::function<int(const HotkeyPress&)> handler;
+  HotkeyHandler handler;
   std::vector<std::shared_ptr<Registered>> live;
 };
 

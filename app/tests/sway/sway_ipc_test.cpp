@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +27,10 @@
 using namespace tavelin::app;
 
 namespace {
+
+std::optional<HotkeyRefusal> refusalOf(const HotkeyRegisterResult& result) {
+  return result ? std::nullopt : std::optional(result.error());
+}
 
 TEST(IpcFrames, CutsPartialAndJoinedMessages) {
   const std::string first = IpcFrames::encode(0x80000003u, R"({"change":"focus"})");
@@ -202,6 +207,10 @@ TEST_F(FakeSway, BindingsComeAndGoWithTheService) {
           return okay + IpcFrames::encode(0x80000005u,
                                           R"({"change":"run","binding":{"command":"nop tavelin 7 100"}})");
         }
+        if (request.payload == "garble") {
+          return okay + IpcFrames::encode(0x80000005u,
+                                          R"({"change":"run","binding":{"command":"nop tavelin seven 100"}})");
+        }
         return okay;
       }
       default: return IpcFrames::encode(request.type, "{}");
@@ -213,34 +222,39 @@ TEST_F(FakeSway, BindingsComeAndGoWithTheService) {
   std::vector<HotkeyPress> presses;
   service.installHandler([&](const HotkeyPress& press) {
     presses.push_back(press);
-    return kHotkeyNoErr;
+    return PressHandling::handled;
   });
 
   const HotkeyRegisterResult activation = service.registerHotkey(49, 2048, 7, 1);
   const HotkeyRegisterResult global = service.registerHotkey(5, 4096 | 2048, 7, 100);
-  EXPECT_EQ(activation.status, kHotkeyNoErr);
-  EXPECT_EQ(global.status, kHotkeyNoErr);
-  EXPECT_EQ(service.registerHotkey(17, 4096 | 2048, 7, 101).status, kEventHotKeyExistsErr);  // sway's own
-  EXPECT_EQ(service.registerHotkey(5, 4096 | 2048, 7, 102).status, kEventHotKeyExistsErr);   // ours already
+  ASSERT_TRUE(activation);
+  ASSERT_TRUE(global);
+  EXPECT_EQ(refusalOf(service.registerHotkey(17, 4096 | 2048, 7, 101)), HotkeyRefusal::taken);  // sway's own
+  EXPECT_EQ(refusalOf(service.registerHotkey(5, 4096 | 2048, 7, 102)), HotkeyRefusal::taken);   // ours already
+  EXPECT_EQ(refusalOf(service.registerHotkey(0xFFFF, 2048, 7, 103)), HotkeyRefusal::noSuchKey);  // no key at all
 
-  // A nop binding's press reaches the handler; sway's reload brings the
-  // bindings back.
+  // A nop binding's press reaches the handler, one whose identity does not
+  // parse as unreadable; sway's reload brings the bindings back.
   ASSERT_TRUE((*session)->command("press"));
+  ASSERT_TRUE((*session)->command("garble"));
   ASSERT_TRUE((*session)->command("reload"));
   runUntil([&] {
     std::lock_guard guard(lock);
-    return !presses.empty() && commands.size() >= 6;
+    return presses.size() >= 2 && commands.size() >= 7;
   });
-  ASSERT_EQ(presses.size(), 1u);
+  ASSERT_EQ(presses.size(), 2u);
+  EXPECT_TRUE(presses[0].readable);
   EXPECT_EQ(presses[0].signature, 7u);
   EXPECT_EQ(presses[0].id, 100u);
-  service.unregisterHotkey(global.registration);
+  EXPECT_FALSE(presses[1].readable);
+  service.unregisterHotkey(*global);
   service.unbindAll();
   std::lock_guard guard(lock);
   EXPECT_EQ(commands, (std::vector<std::string>{
                           "bindsym --no-warn Mod1+space [con_mark=\"^t$\"] scratchpad show",
                           "bindsym --no-warn Ctrl+Mod1+g nop tavelin 7 100",
                           "press",
+                          "garble",
                           "reload",
                           "bindsym --no-warn Ctrl+Mod1+g nop tavelin 7 100",
                           "bindsym --no-warn Mod1+space [con_mark=\"^t$\"] scratchpad show",

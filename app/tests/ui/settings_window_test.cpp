@@ -95,9 +95,15 @@ class SettingsWindowViewTest : public ::testing::Test {
                                  temp.folder / "Tavelin.log", temp.folder.path().string()}}};
   QtKeyMonitors keyMonitors{translate};
   QtSettingsWindowFactory windows{panes};
-  int typingWindowHides = 0;
-  std::shared_ptr<SettingsWindowController> controller = SettingsWindowController::make(
-      {*temp.core, desktop, keyMonitors, windows, [this] { ++typingWindowHides; }});
+  // Up whenever the settings show, so that each show takes it down.
+  struct TypingWindowUp final : TypingWindowPresence {
+    bool isVisible() const override { return true; }
+    void hide(bool) override { ++hides; }
+    int hides = 0;
+  } typingWindow;
+  int& typingWindowHides = typingWindow.hides;
+  std::shared_ptr<SettingsWindowController> controller =
+      SettingsWindowController::make({*temp.core, desktop, keyMonitors, windows, typingWindow});
 };
 
 TEST_F(SettingsWindowViewTest, OpensTitledAtTheStoredSizeWithSixNamedTabsAndTheirPanes) {

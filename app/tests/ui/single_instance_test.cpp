@@ -71,7 +71,7 @@ class SingleInstanceTest : public ::testing::Test {
 TEST_F(SingleInstanceTest, ASecondCopyHandsOverToTheFirstWhichReopens) {
   SingleInstance first(folder, key);
   int reopened = 0;
-  first.onReopen([&] { ++reopened; });
+  first.onRequest([&](CopyRequest) { ++reopened; });
   ASSERT_EQ(first.claim(), Role::primary);
   EXPECT_FALSE(first.problem()) << *first.problem();
 
@@ -96,7 +96,7 @@ TEST_F(SingleInstanceTest, ASecondCopyHandsOverToTheFirstWhichReopens) {
 TEST_F(SingleInstanceTest, OtherLinesArePassedOverAndANeverEndingOneIsCutOff) {
   SingleInstance first(folder, key);
   int reopened = 0;
-  first.onReopen([&] { ++reopened; });
+  first.onRequest([&](CopyRequest) { ++reopened; });
   ASSERT_EQ(first.claim(), Role::primary);
 
   std::atomic<bool> done{false};
@@ -122,6 +122,41 @@ TEST_F(SingleInstanceTest, OtherLinesArePassedOverAndANeverEndingOneIsCutOff) {
 
   EXPECT_EQ(claimFromAnotherCopy(folder, key), Role::secondary);
   EXPECT_EQ(reopened, 1);
+}
+
+// `tavelin --show` and `--settings`: the running copy gets the request it was
+// sent; with none running nothing starts and nothing is left behind; a copy
+// that holds the lock but does not answer is reported as such.
+TEST_F(SingleInstanceTest, AskingReachesTheRunningCopyAndNeverBecomesIt) {
+  {
+    SingleInstance asker(folder, key);
+    EXPECT_EQ(asker.ask(CopyRequest::showTypingWindow, kShortPatience), SingleInstance::Reach::none);
+  }
+  EXPECT_FALSE(QFile::exists(QString::fromStdString((dir / "guard" / ":7.lock").string())));
+
+  SingleInstance first(folder, key);
+  std::vector<CopyRequest> received;
+  first.onRequest([&](CopyRequest request) { received.push_back(request); });
+  ASSERT_EQ(first.claim(), Role::primary);
+  for (const CopyRequest request : {CopyRequest::showTypingWindow, CopyRequest::showSettings, CopyRequest::reopen}) {
+    std::atomic<bool> done{false};
+    std::optional<SingleInstance::Reach> reach;
+    std::thread copy([&] {
+      SingleInstance asker(folder, key);
+      reach = asker.ask(request);
+      done = true;
+    });
+    testing::processEventsUntil([&] { return done.load(); }, std::chrono::seconds(10));
+    copy.join();
+    EXPECT_EQ(reach, SingleInstance::Reach::answered);
+  }
+  EXPECT_EQ(received, (std::vector<CopyRequest>{CopyRequest::showTypingWindow, CopyRequest::showSettings,
+                                                CopyRequest::reopen}));
+
+  // This loop does not run while it is asked: the first cannot answer.
+  SingleInstance asker(folder, key);
+  EXPECT_EQ(asker.ask(CopyRequest::showTypingWindow, kShortPatience), SingleInstance::Reach::unanswered);
+  EXPECT_EQ(claimFromAnotherCopy(folder, key), Role::secondary) << "asking took nothing from the running copy";
 }
 
 // The copy that holds the lock is alive however long it takes to answer: a
@@ -204,7 +239,7 @@ TEST_F(SingleInstanceTest, FilesRemovedUnderTheRunningCopyAreNoWayInForASecond) 
   SingleInstance first(folder, key);
   int reopened = 0;
   std::vector<std::string> warnings;
-  first.onReopen([&] { ++reopened; });
+  first.onRequest([&](CopyRequest) { ++reopened; });
   first.onWarning([&](const std::string& sentence) { warnings.push_back(sentence); });
   ASSERT_EQ(first.claim(), Role::primary);
 

@@ -5,15 +5,6 @@
 #include <tavelin/config.hpp>
 
 namespace tavelin::app {
-namespace {
-
-constexpr std::uint32_t kKeyCodeReturn = 36;
-constexpr std::uint32_t kKeyCodeKeypadEnter = 76;
-constexpr std::uint32_t kKeyCodeForwardDelete = 117;
-constexpr std::uint32_t kKeyCodeDown = 125;
-constexpr std::uint32_t kKeyCodeUp = 126;
-
-}  // namespace
 
 std::optional<BindingListKeys::Command> BindingListKeys::command(const KeyEvent& event) {
   if ((event.modifiers & (cmd_key | option_key | control_key)) != 0) return std::nullopt;

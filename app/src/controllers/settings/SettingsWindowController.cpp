@@ -29,7 +29,7 @@ std::optional<int> decimal(std::string_view text) {
 
 }  // namespace
 
-SettingsWindowController::SettingsWindowController(Dependencies dependencies) : d_(std::move(dependencies)) {}
+SettingsWindowController::SettingsWindowController(Dependencies dependencies) : deps_(std::move(dependencies)) {}
 
 std::shared_ptr<SettingsWindowController> SettingsWindowController::make(Dependencies dependencies) {
   return std::make_shared<SettingsWindowController>(std::move(dependencies));
@@ -40,7 +40,7 @@ std::optional<SettingsTab> SettingsWindowController::selectedTab() const {
 }
 
 void SettingsWindowController::show(std::optional<SettingsTab> tab) {
-  if (d_.hideTypingWindow) d_.hideTypingWindow();
+  if (deps_.typingWindow.isVisible()) deps_.typingWindow.hide(false);
   if (!window_) build();
   if (!window_) return;
   if (tab) window_->selectTab(*tab);
@@ -48,7 +48,7 @@ void SettingsWindowController::show(std::optional<SettingsTab> tab) {
   stopKeyMonitor();
   startKeyMonitor();
   window_->makeKeyAndOrderFront();
-  d_.workspace.activateSelf();
+  deps_.workspace.activateSelf();
 }
 
 void SettingsWindowController::build() {
@@ -64,15 +64,15 @@ void SettingsWindowController::build() {
           },
   };
   const SettingsWindowLayout layout{.title = std::string(kTitle),
-                                    .contentSize = atLeastMinimum(d_.core.settings().settings_window),
+                                    .contentSize = atLeastMinimum(deps_.core.settings().settings_window),
                                     .minimumContentSize = kMinimumSize};
-  window_ = d_.windows.build(layout, std::move(events));
+  window_ = deps_.windows.build(layout, std::move(events));
   if (window_) window_->center();
 }
 
 void SettingsWindowController::startKeyMonitor() {
   std::weak_ptr<SettingsWindowController> weak = weak_from_this();
-  keyMonitor_ = d_.keyMonitors.addLocalKeyDownMonitor([weak](const KeyEvent& event) {
+  keyMonitor_ = deps_.keyMonitors.addLocalKeyDownMonitor([weak](const KeyEvent& event) {
     auto self = weak.lock();
     return self && self->handle(event);
   });
@@ -122,7 +122,7 @@ bool SettingsWindowController::stepTab(int step) {
 void SettingsWindowController::windowDidResize(WindowSize contentSize) {
   // Nothing is shown for a refusal: the window keeps its size and the log
   // has the line.
-  (void)adoptChange(d_.core, d_.core.store().set_settings_window(atLeastMinimum(contentSize)));
+  (void)adoptChange(deps_.core, deps_.core.store().set_settings_window(atLeastMinimum(contentSize)));
 }
 
 void SettingsWindowController::windowWillClose() { stopKeyMonitor(); }

@@ -7,6 +7,7 @@
 
 #include <tavelin/config.hpp>
 
+#include "controllers/TypingWindowPresence.hpp"
 #include "controllers/settings/SettingsTab.hpp"
 #include "controllers/settings/SettingsWindow.hpp"
 #include "platform/KeyEvent.hpp"
@@ -31,8 +32,9 @@ class SettingsWindowController : public std::enable_shared_from_this<SettingsWin
     Workspace& workspace;
     KeyMonitors& keyMonitors;
     SettingsWindowFactory& windows;
-    // Takes the typing window down, if it is up, without giving the focus back.
-    std::function<void()> hideTypingWindow;
+    // Taken down, if it is up, whenever the settings show: the two never
+    // compete for the keys.
+    TypingWindowPresence& typingWindow;
   };
 
   static std::shared_ptr<SettingsWindowController> make(Dependencies dependencies);
@@ -62,7 +64,7 @@ class SettingsWindowController : public std::enable_shared_from_this<SettingsWin
   // Selects the tab `step` places on, round the ends; consumed.
   bool stepTab(int step);
 
-  Dependencies d_;
+  Dependencies deps_;
   std::unique_ptr<SettingsWindow> window_;
   std::unique_ptr<KeyMonitorToken> keyMonitor_;
 };

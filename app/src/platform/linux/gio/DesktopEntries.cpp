@@ -145,8 +145,6 @@ std::expected<void, std::string> openWithDefaultHandler(const std::string& uri) 
   return std::unexpected(describe(error.get(), "No application here opens it"));
 }
 
-constexpr std::string_view kSystemSettingsScheme = "x-apple.systempreferences:";
-
 }  // namespace
 
 std::string desktopIdForRelativePath(std::string_view relative) {
@@ -424,10 +422,6 @@ std::expected<void, std::string> DesktopEntries::revealInFileManager(const std::
 }
 
 std::expected<void, std::string> DesktopEntries::openURL(const std::string& url) {
-  if (url.size() >= kSystemSettingsScheme.size() &&
-      same_bundle_id(std::string_view(url).substr(0, kSystemSettingsScheme.size()), kSystemSettingsScheme)) {
-    return std::unexpected(std::string("This desktop has no settings page for that; nothing was opened."));
-  }
   return openWithDefaultHandler(url);
 }
 

@@ -77,8 +77,8 @@ class DesktopEntries {
   // application for folders. Blocks for as long as D-Bus takes. The reason,
   // as a phrase, when neither worked.
   static std::expected<void, std::string> revealInFileManager(const std::vector<std::string>& paths);
-  // Opens the URL with its default handler, through GIO. Settings panes of
-  // another system ("x-apple.systempreferences:") are refused.
+  // Opens the URL with its default handler, through GIO; a scheme nothing
+  // here handles is refused.
   static std::expected<void, std::string> openURL(const std::string& url);
 };
 

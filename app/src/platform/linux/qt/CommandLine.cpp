@@ -28,7 +28,13 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& vers
       QStringLiteral("Read the configuration FILE as Tavelin would and list each problem with its line and "
                      "column; exit with 0 when there is none, 1 otherwise. Changes nothing."),
       QStringLiteral("FILE"));
-  parser.addOptions({help, showVersion, check});
+  const QCommandLineOption show(
+      QStringLiteral("show"),
+      QStringLiteral("Ask the running copy to show the typing window, and exit; for desktops where the chord is "
+                     "bound in the desktop's own keyboard settings. Starts nothing when no copy runs."));
+  const QCommandLineOption settings(QStringLiteral("settings"),
+                                    QStringLiteral("Ask the running copy to show its settings, and exit."));
+  parser.addOptions({help, showVersion, check, show, settings});
 
   const QString program = arguments.isEmpty() ? QStringLiteral("tavelin") : QFileInfo(arguments.first()).fileName();
   const auto mistake = [&](const QString& what) {
@@ -51,6 +57,9 @@ CommandLine CommandLine::parse(const QStringList& arguments, const QString& vers
     if (checked.size() > 1) return mistake(QStringLiteral("--check takes one file."));
     return {Request::check, checked.first(), {}};
   }
+  if (parser.isSet(show) && parser.isSet(settings)) return mistake(QStringLiteral("--show and --settings exclude each other."));
+  if (parser.isSet(show)) return {Request::show, {}, {}};
+  if (parser.isSet(settings)) return {Request::settings, {}, {}};
   return {};
 }
 

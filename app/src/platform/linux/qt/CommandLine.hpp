@@ -14,6 +14,8 @@ struct CommandLine {
     help,     // `text` is the usage, for standard output
     version,  // `text` is the version line, for standard output
     check,    // check the configuration file `file`
+    show,     // ask the running copy to show the typing window
+    settings, // ask the running copy to show its settings
     mistake,  // `text` says what is wrong, for standard error; exit with 2
   };
 

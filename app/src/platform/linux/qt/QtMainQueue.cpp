@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <mutex>
 
 namespace tavelin::app {
 namespace {
@@ -42,7 +43,31 @@ class QtDelayedCall final : public DelayedCall {
 
 }  // namespace
 
-QtMainQueue::QtMainQueue() : context_(std::make_unique<QObject>()), workers_(std::make_unique<QThreadPool>()) {
+// The main thread's object that queued tasks run on, closed when the queue
+// goes: a post from work that outlived it finds the door shut.
+struct QtMainQueue::Door {
+  std::mutex mutex;
+  std::unique_ptr<QObject> context = std::make_unique<QObject>();
+
+  void post(std::function<void()> task) {
+    const std::lock_guard lock(mutex);
+    if (context) QMetaObject::invokeMethod(context.get(), std::move(task), Qt::QueuedConnection);
+  }
+  void close() {
+    std::unique_ptr<QObject> closing;
+    {
+      const std::lock_guard lock(mutex);
+      closing = std::move(context);
+    }
+  }
+};
+
+namespace {
+// Work that ends as the application quits is worth a moment's wait.
+constexpr int kFinishingWorkMs = 50;
+}  // namespace
+
+QtMainQueue::QtMainQueue() : door_(std::make_shared<Door>()), workers_(std::make_unique<QThreadPool>()) {
   // Background work here is a child process waited for, which may take any
   // time or never end: a pool of one thread per core would make the next
   // command wait behind two that sleep. Every task gets a thread at once;
@@ -50,16 +75,24 @@ QtMainQueue::QtMainQueue() : context_(std::make_unique<QObject>()), workers_(std
   workers_->setMaxThreadCount(std::numeric_limits<int>::max());
 }
 
-QtMainQueue::~QtMainQueue() = default;
-
-void QtMainQueue::post(std::function<void()> task) {
-  QMetaObject::invokeMethod(context_.get(), std::move(task), Qt::QueuedConnection);
+QtMainQueue::~QtMainQueue() {
+  door_->close();
+  // A pool destroyed with work in it would wait for that work: a command
+  // still running would hold the application's exit. Its threads hold only
+  // the door and stateless services, and end with the process.
+  if (!workers_->waitForDone(kFinishingWorkMs)) (void)workers_.release();
 }
+
+void QtMainQueue::post(std::function<void()> task) { door_->post(std::move(task)); }
 
 std::unique_ptr<DelayedCall> QtMainQueue::after(double seconds, std::function<void()> task) {
   return std::make_unique<QtDelayedCall>(seconds, std::move(task));
 }
 
 void QtMainQueue::background(std::function<void()> work) { workers_->start(std::move(work)); }
+
+void QtMainQueue::backgroundThenMain(std::function<std::function<void()>()> work) {
+  workers_->start([door = door_, work = std::move(work)] { door->post(work()); });
+}
 
 }  // namespace tavelin::app

@@ -26,13 +26,18 @@ class QtMainQueue final : public MainQueue {
   // the timer and nothing runs.
   std::unique_ptr<DelayedCall> after(double seconds, std::function<void()> task) override;
 
-  // At once, on a thread of its own: tasks never wait for each other. The
-  // queue's destruction waits for the tasks, so the application leaves
-  // without destroying it when work may still run.
+  // At once, on a thread of its own: tasks never wait for each other. Work
+  // still running when the queue goes (a command that has not ended when
+  // the application quits) is not waited for: its threads are left to the
+  // end of the process, and its results are dropped.
   void background(std::function<void()> work) override;
+  void backgroundThenMain(std::function<std::function<void()>()> work) override;
 
  private:
-  std::unique_ptr<QObject> context_;
+  // What work on other threads reaches the main thread through; it outlives
+  // the queue when work does.
+  struct Door;
+  std::shared_ptr<Door> door_;
   std::unique_ptr<QThreadPool> workers_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/linux/qt/SingleInstance.hpp"
 
 #include "platform/linux/posix/RuntimeFolder.hpp"
+#include "platform/linux/qt/XcbDisplay.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,7 +10,6 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
-#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -38,6 +38,22 @@ int millisecondsLeft(Clock::time_point deadline, std::chrono::milliseconds cap) 
 }
 
 std::string said(int error) { return std::strerror(error); }
+
+constexpr std::string_view requestLine(CopyRequest request) {
+  switch (request) {
+    case CopyRequest::reopen: return SingleInstance::kReopenRequest;
+    case CopyRequest::showTypingWindow: return SingleInstance::kShowRequest;
+    case CopyRequest::showSettings: return SingleInstance::kSettingsRequest;
+  }
+  return SingleInstance::kReopenRequest;
+}
+
+std::optional<CopyRequest> requestOf(std::string_view line) {
+  for (const CopyRequest request : {CopyRequest::reopen, CopyRequest::showTypingWindow, CopyRequest::showSettings}) {
+    if (line == requestLine(request)) return request;
+  }
+  return std::nullopt;
+}
 
 constexpr std::size_t kLongestAnswer = RequestListener::kLongestRequest;
 
@@ -70,18 +86,12 @@ SingleInstance::SingleInstance(QString folder, QString key)
   connect(&recheck_, &QTimer::timeout, this, [this] { recheck(); });
 }
 
-SingleInstance::~SingleInstance() {
-  listener_.stop();
-  if (lockFd_ >= 0) ::close(lockFd_);
-}
+SingleInstance::~SingleInstance() { release(); }
 
 QString SingleInstance::displayKey() {
-  char* host = nullptr;
-  int display = 0;
-  int screen = 0;
-  if (xcb_parse_display(nullptr, &host, &display, &screen) == 0) return QStringLiteral("none");
-  QString key = QString::fromLocal8Bit(host) + QLatin1Char(':') + QString::number(display);
-  std::free(host);
+  const auto name = XcbDisplay::parseName();
+  if (!name) return QStringLiteral("none");
+  QString key = QString::fromStdString(name->host) + QLatin1Char(':') + QString::number(name->display);
   // A host given as a socket path would otherwise name folders.
   key.replace(QLatin1Char('/'), QLatin1Char('_'));
   return key;
@@ -143,7 +153,7 @@ void SingleInstance::readHolder() {
   if (end != text && pid > 0) holder_ = pid;
 }
 
-SingleInstance::Reply SingleInstance::askRunningCopy(Clock::time_point deadline) {
+SingleInstance::Reply SingleInstance::askRunningCopy(Clock::time_point deadline, CopyRequest what) {
   const auto address = RequestListener::addressOf(socketPath().toLocal8Bit());
   if (!address) return Reply::nobody;
   const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -162,7 +172,7 @@ SingleInstance::Reply SingleInstance::askRunningCopy(Clock::time_point deadline)
       if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0 || error != 0) return false;
     }
     listening = true;
-    const std::string_view request = kReopenRequest;
+    const std::string_view request = requestLine(what);
     for (std::size_t sent = 0; sent < request.size();) {
       const ssize_t wrote = ::send(fd, request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
       if (wrote > 0) {
@@ -278,9 +288,57 @@ void SingleInstance::warn(const std::string& sentence) {
 }
 
 std::optional<std::string> SingleInstance::answer(std::string_view line) {
-  if (line != kReopenRequest) return std::nullopt;  // not ours to understand
-  if (onReopen_) onReopen_();
+  const auto request = requestOf(line);
+  if (!request) return std::nullopt;  // not ours to understand
+  if (onRequest_) onRequest_(*request);
   return std::string(kReopenAnswer);
+}
+
+// A shared lock tried and given back at once: it disturbs neither the holder
+// nor a copy about to take it.
+bool SingleInstance::lockHeldElsewhere() const {
+  const int fd = ::open(lockPath().toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return false;
+  const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return held;
+}
+
+SingleInstance::Reach SingleInstance::ask(CopyRequest request, std::chrono::milliseconds patience) {
+  const auto deadline = Clock::now() + patience;
+  for (;;) {
+    const Reply reply = askRunningCopy(deadline, request);
+    if (reply == Reply::answered) return Reach::answered;
+    // Nobody listens and nobody holds the lock: no copy runs. A held lock
+    // without a socket is a copy still starting: ask again.
+    if (reply == Reply::nobody && !lockHeldElsewhere()) return Reach::none;
+    if (Clock::now() >= deadline) {
+      readHolder();
+      return Reach::unanswered;
+    }
+    std::this_thread::sleep_for(kRetryPause);
+  }
+}
+
+std::optional<SingleInstance::Leaving> SingleInstance::leaving(Role role) const {
+  switch (role) {
+    case Role::primary:
+    case Role::alone: return std::nullopt;
+    case Role::secondary: return Leaving{0, "tavelin: already running; asked it to show its settings.\n"};
+    case Role::unanswered: {
+      const std::string pid = holder_ ? " (pid " + std::to_string(*holder_) + ")" : "";
+      return Leaving{1, "tavelin: a copy already runs on this display" + pid + " but did not answer; leaving it be.\n"};
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> SingleInstance::weakness(Role role) const {
+  if (role == Role::alone) {
+    return "No single-instance lock (" + problem_.value_or("") + "); a second copy could start beside this one.";
+  }
+  if (problem_) return "A second copy will not reach this one: " + *problem_ + ".";
+  return std::nullopt;
 }
 
 // Removed while still locked, so a copy waiting on this file sees it go; but

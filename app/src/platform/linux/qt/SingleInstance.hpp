@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/CopyRequest.hpp"
 #include "platform/linux/qt/RequestListener.hpp"
 
 namespace tavelin::app {
@@ -33,6 +34,7 @@ class SingleInstance final : public QObject {
   // `folder`, the runtime folder, holds "<key>.lock" and "<key>.socket"; it is
   // made when missing and checked by prepareRuntimeFolder.
   SingleInstance(QString folder, QString key);
+  // Lets the lock go (see release) if still held.
   ~SingleInstance() override;
 
   // The display of $DISPLAY as a file name: host and display number, the
@@ -47,6 +49,21 @@ class SingleInstance final : public QObject {
   // asking for up to `patience`; the lock is taken at once if it dies.
   Role claim(std::chrono::milliseconds patience = std::chrono::seconds(5));
 
+  // What a copy that is not to run says and its exit status, for a role that
+  // leaves: none for the roles that run.
+  struct Leaving {
+    int status;
+    std::string sentence;
+  };
+  std::optional<Leaving> leaving(Role role) const;
+  // The sentence for the log when the guard is weaker than it should be.
+  std::optional<std::string> weakness(Role role) const;
+
+  // Asks the running copy for `request` without ever becoming it: whether it
+  // took the request, runs but did not answer within `patience`, or none runs.
+  enum class Reach { answered, unanswered, none };
+  Reach ask(CopyRequest request, std::chrono::milliseconds patience = std::chrono::seconds(5));
+
   // Why the guard is weaker than it should be, for the log: the lock could
   // not be had (alone), or it is ours but a second copy cannot reach us.
   const std::optional<std::string>& problem() const { return problem_; }
@@ -58,8 +75,8 @@ class SingleInstance final : public QObject {
   // lock go, so the next copy starts afresh.
   void release();
 
-  // Runs on the main thread for each reopen request from another copy.
-  void onReopen(std::function<void()> handler) { onReopen_ = std::move(handler); }
+  // Runs on the main thread for each request from another copy.
+  void onRequest(std::function<void(CopyRequest)> handler) { onRequest_ = std::move(handler); }
   // Runs on the main thread with a sentence for the log when the lock file
   // or the socket went missing under the running copy.
   void onWarning(std::function<void(const std::string&)> handler) { onWarning_ = std::move(handler); }
@@ -68,7 +85,10 @@ class SingleInstance final : public QObject {
   // running copy does so every few seconds.
   void recheck();
 
+  // The request lines, one a request, and the answer to each.
   static constexpr const char* kReopenRequest = "reopen\n";
+  static constexpr const char* kShowRequest = "show\n";
+  static constexpr const char* kSettingsRequest = "settings\n";
   static constexpr const char* kReopenAnswer = "ok\n";
 
  private:
@@ -79,8 +99,9 @@ class SingleInstance final : public QObject {
   bool prepareFolder();
   Lock tryLock();
   void readHolder();
-  Reply askRunningCopy(std::chrono::steady_clock::time_point deadline);
+  Reply askRunningCopy(std::chrono::steady_clock::time_point deadline, CopyRequest request = CopyRequest::reopen);
   Reply awaitAnswer(std::chrono::steady_clock::time_point deadline);
+  bool lockHeldElsewhere() const;
   bool listen();
   void letLockGo();
   std::optional<std::string> answer(std::string_view line);
@@ -95,7 +116,7 @@ class SingleInstance final : public QObject {
   std::optional<std::string> lastTrouble_;
   std::optional<std::string> problem_;
   std::optional<long> holder_;
-  std::function<void()> onReopen_;
+  std::function<void(CopyRequest)> onRequest_;
   std::function<void(const std::string&)> onWarning_;
 };
 

@@ -1,4 +1,6 @@
 #include "platform/linux/qt/XcbCompositing.hpp"
+#include "platform/linux/x11/XcbOwned.hpp"
+#include "platform/linux/qt/XcbDisplay.hpp"
 
 #include <xcb/xcb.h>
 
@@ -15,12 +17,8 @@ bool XcbCompositing::managerRunning() {
   xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
   if (connection == nullptr || xcb_connection_has_error(connection)) return false;
 
-  int screen = 0;
-  char* host = nullptr;
-  int display = 0;
-  if (xcb_parse_display(nullptr, &host, &display, &screen) == 0) screen = 0;
-  std::free(host);
-  return managerRunning(connection, screen);
+  const auto name = XcbDisplay::parseName();
+  return managerRunning(connection, name ? name->screen : 0);
 }
 
 bool XcbCompositing::managerRunning(xcb_connection_t* connection, int screen) {
@@ -28,12 +26,11 @@ bool XcbCompositing::managerRunning(xcb_connection_t* connection, int screen) {
   const std::string name = "_NET_WM_CM_S" + std::to_string(screen);
   const xcb_intern_atom_cookie_t atomCookie =
       xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(name.size()), name.c_str());
-  const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-      xcb_intern_atom_reply(connection, atomCookie, nullptr), &std::free);
+  const auto atom = own(xcb_intern_atom_reply(connection, atomCookie, nullptr));
   // Only-if-exists: no atom means no manager ever claimed the selection.
   if (!atom || atom->atom == XCB_ATOM_NONE) return false;
-  const std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
-      xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom), nullptr), &std::free);
+  const auto owner =
+      own(xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom), nullptr));
   return owner && owner->owner != XCB_WINDOW_NONE;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/linux/qt/XcbDisplay.hpp"
+#include "platform/linux/x11/XcbOwned.hpp"
 
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
@@ -9,12 +10,8 @@ namespace {
 
 // The screen of $DISPLAY, which is the one Qt connected to.
 int displayScreen() {
-  int screen = 0;
-  char* host = nullptr;
-  int display = 0;
-  if (xcb_parse_display(nullptr, &host, &display, &screen) == 0) screen = 0;
-  std::free(host);
-  return screen;
+  const auto name = XcbDisplay::parseName();
+  return name ? name->screen : 0;
 }
 
 xcb_window_t rootWindow(xcb_connection_t* connection, int screenNumber) {
@@ -24,6 +21,15 @@ xcb_window_t rootWindow(xcb_connection_t* connection, int screenNumber) {
 }
 
 }  // namespace
+
+std::optional<XcbDisplay::Name> XcbDisplay::parseName() {
+  char* host = nullptr;
+  Name name;
+  if (xcb_parse_display(nullptr, &host, &name.display, &name.screen) == 0) return std::nullopt;
+  const auto owned = own(host);
+  name.host = owned ? owned.get() : "";
+  return name;
+}
 
 std::expected<void, std::string> XcbDisplay::prepare() {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");

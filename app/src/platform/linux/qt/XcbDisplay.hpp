@@ -3,6 +3,7 @@
 #include <xcb/xcb.h>
 
 #include <expected>
+#include <optional>
 #include <string>
 
 namespace tavelin::app {
@@ -22,6 +23,15 @@ struct XcbDisplay {
 
   // The display of the running Qt application, or why it has none.
   static std::expected<XcbDisplay, std::string> ofApplication();
+
+  // $DISPLAY taken apart (the host is empty for a local display); none when
+  // it is unset or does not parse.
+  struct Name {
+    std::string host;
+    int display = 0;
+    int screen = 0;
+  };
+  static std::optional<Name> parseName();
 };
 
 }  // namespace tavelin::app

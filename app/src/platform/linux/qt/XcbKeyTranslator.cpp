@@ -1,4 +1,5 @@
 #include "platform/linux/qt/XcbKeyTranslator.hpp"
+#include "platform/linux/x11/XcbOwned.hpp"
 
 #include <X11/keysym.h>
 
@@ -31,11 +32,7 @@ bool isModifierKey(xcb_keysym_t keysym) {
 XcbKeyTranslator::XcbKeyTranslator(xcb_connection_t* connection) : connection_(connection) {
   if (!connection_ || xcb_connection_has_error(connection_)) return;
   symbols_ = xcb_key_symbols_alloc(connection_);
-  constexpr const char* xkb = "XKEYBOARD";
-  xcb_query_extension_reply_t* extension = xcb_query_extension_reply(
-      connection_, xcb_query_extension(connection_, static_cast<std::uint16_t>(std::strlen(xkb)), xkb), nullptr);
-  if (extension && extension->present != 0) xkbEvent_ = extension->first_event;
-  std::free(extension);
+  xkbEvent_ = xkbFirstEvent(connection_).value_or(0);
   readModifiers();
 }
 

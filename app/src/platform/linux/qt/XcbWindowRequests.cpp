@@ -1,4 +1,5 @@
 #include "platform/linux/qt/XcbWindowRequests.hpp"
+#include "platform/linux/x11/XcbOwned.hpp"
 
 #include <xcb/xcb.h>
 
@@ -22,17 +23,13 @@ xcb_connection_t* connection() {
 
 xcb_atom_t atom(xcb_connection_t* c, std::string_view name) {
   const auto cookie = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(name.size()), name.data());
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
-  const xcb_atom_t value = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-  std::free(reply);
-  return value;
+  const auto reply = own(xcb_intern_atom_reply(c, cookie, nullptr));
+  return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
 xcb_window_t rootOf(xcb_connection_t* c, xcb_window_t window) {
-  xcb_get_geometry_reply_t* reply = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
-  const xcb_window_t root = reply ? reply->root : xcb_window_t{XCB_WINDOW_NONE};
-  std::free(reply);
-  return root;
+  const auto reply = own(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
+  return reply ? reply->root : xcb_window_t{XCB_WINDOW_NONE};
 }
 
 }  // namespace
@@ -84,11 +81,10 @@ void XcbWindowRequests::activateOwnWindow() {
 bool XcbWindowRequests::setBackground(std::uint32_t window, const QImage& frame) {
   xcb_connection_t* c = connection();
   if (!c || window == XCB_WINDOW_NONE || frame.isNull()) return false;
-  xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+  const auto geometry = own(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
   if (!geometry) return false;
   const std::uint8_t depth = geometry->depth;
   const bool fits = geometry->width == frame.width() && geometry->height == frame.height();
-  std::free(geometry);
   // 32 bits a pixel, blue first, is how a 24- or 32-deep window stores its
   // pixels on every server Qt itself draws to.
   if (!fits || (depth != 24 && depth != 32)) return false;

@@ -18,7 +18,7 @@ SwayDesktop::SwayDesktop(std::unique_ptr<SwaySession> session, Options options)
       stage_(*session_, options.typingWindowTitle),
       hotkeys_(*session_, options.activationId, stage_.showCommand()),
       workspace_(*session_, options.entries),
-      accessibility_(*session_),
+      windowControl_(*session_),
       screens_(*session_),
       probe_(*session_) {}
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/linux/sway/SwayAccessibility.hpp"
+#include "platform/linux/sway/SwayWindowControl.hpp"
 #include "platform/linux/sway/SwayHotkeyService.hpp"
 #include "platform/linux/sway/SwayPermissionProbe.hpp"
 #include "platform/linux/sway/SwayScreens.hpp"
@@ -35,7 +35,7 @@ class SwayDesktop {
   SwayTypingStage& stage() { return stage_; }
   SwayHotkeyService& hotkeys() { return hotkeys_; }
   SwayWorkspace& workspace() { return workspace_; }
-  SwayAccessibility& accessibility() { return accessibility_; }
+  SwayWindowControl& windowControl() { return windowControl_; }
   SwayScreens& screens() { return screens_; }
   SwayPermissionProbe& probe() { return probe_; }
 
@@ -46,7 +46,7 @@ class SwayDesktop {
   SwayTypingStage stage_;
   SwayHotkeyService hotkeys_;
   SwayWorkspace workspace_;
-  SwayAccessibility accessibility_;
+  SwayWindowControl windowControl_;
   SwayScreens screens_;
   SwayPermissionProbe probe_;
 };

@@ -45,9 +45,9 @@ SwayHotkeyService::SwayHotkeyService(SwaySession& session, std::uint32_t activat
 
 SwayHotkeyService::~SwayHotkeyService() = default;
 
-int SwayHotkeyService::installHandler(std::function<int(const HotkeyPress&)> handler) {
+std::expected<void, HotkeyRefusal> SwayHotkeyService::installHandler(HotkeyHandler handler) {
   handler_ = std::move(handler);
-  return kHotkeyNoErr;
+  return {};
 }
 
 std::string SwayHotkeyService::commandFor(std::uint32_t signature, std::uint32_t id) const {
@@ -58,21 +58,23 @@ std::string SwayHotkeyService::commandFor(std::uint32_t signature, std::uint32_t
 HotkeyRegisterResult SwayHotkeyService::registerHotkey(std::uint32_t keyCode, std::uint32_t modifiers,
                                                        std::uint32_t signature, std::uint32_t id) {
   const auto chord = SwayChords::chord(keyCode, modifiers);
-  if (!chord) return {kEventHotKeyInvalidErr, nullptr};
+  if (!chord) return std::unexpected(HotkeyRefusal::noSuchKey);
   const auto normalized = SwayChords::normalized(*chord).value_or(*chord);
   if (const auto held = bindings_.find(normalized); held != bindings_.end() && !held->second.expired()) {
-    return {kEventHotKeyExistsErr, nullptr};
+    return std::unexpected(HotkeyRefusal::taken);
   }
   // A run-time binding would silently replace the user's own: theirs wins.
-  if (SwayChords::configurationBinds(configurationText(session_), *chord)) return {kEventHotKeyExistsErr, nullptr};
+  if (SwayChords::configurationBinds(configurationText(session_), *chord)) {
+    return std::unexpected(HotkeyRefusal::taken);
+  }
   auto binding = std::make_shared<Binding>();
   binding->chord = *chord;
   binding->command = commandFor(signature, id);
   if (!session_.command("bindsym --no-warn " + binding->chord + " " + binding->command)) {
-    return {kEventHotKeyExistsErr, nullptr};
+    return std::unexpected(HotkeyRefusal::failed);
   }
   bindings_[normalized] = binding;
-  return {kHotkeyNoErr, binding};
+  return binding;
 }
 
 void SwayHotkeyService::unregisterHotkey(const std::shared_ptr<HotkeyRegistration>& registration) {
@@ -108,7 +110,7 @@ void SwayHotkeyService::bindingRan(const std::string& command) {
   HotkeyPress press;
   const auto sig = std::from_chars(rest.data(), rest.data() + space, press.signature);
   const auto num = std::from_chars(rest.data() + space + 1, rest.data() + rest.size(), press.id);
-  if (sig.ec != std::errc{} || num.ec != std::errc{}) press.parameterStatus = kEventNotHandledErr;
+  if (sig.ec != std::errc{} || num.ec != std::errc{}) press.readable = false;
   (void)handler_(press);
 }
 

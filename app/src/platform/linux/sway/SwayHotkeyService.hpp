@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <expected>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,7 +25,7 @@ class SwayHotkeyService final : public HotkeyService {
   SwayHotkeyService(SwaySession& session, std::uint32_t activationId, std::string activationCommand);
   ~SwayHotkeyService() override;
 
-  int installHandler(std::function<int(const HotkeyPress&)> handler) override;
+  std::expected<void, HotkeyRefusal> installHandler(HotkeyHandler handler) override;
   HotkeyRegisterResult registerHotkey(std::uint32_t keyCode, std::uint32_t modifiers, std::uint32_t signature,
                                       std::uint32_t id) override;
   void unregisterHotkey(const std::shared_ptr<HotkeyRegistration>& registration) override;
@@ -40,7 +41,7 @@ class SwayHotkeyService final : public HotkeyService {
   SwaySession& session_;
   std::uint32_t activationId_;
   std::string activationCommand_;
-  std::function<int(const HotkeyPress&)> handler_;
+  HotkeyHandler handler_;
   // Live bindings by their chord; the registration handed out owns nothing
   // sway keeps, it only names the chord.
   std::map<std::string, std::weak_ptr<Binding>> bindings_;

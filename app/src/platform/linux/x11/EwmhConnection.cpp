@@ -1,4 +1,5 @@
 #include "platform/linux/x11/EwmhConnection.hpp"
+#include "platform/linux/x11/XcbOwned.hpp"
 
 #include <xcb/xcb_icccm.h>
 
@@ -10,22 +11,9 @@
 namespace tavelin::app {
 namespace {
 
-// Owns what xcb hands back with malloc.
-struct FreeDeleter {
-  void operator()(void* p) const { std::free(p); }
-};
 template <class T>
-using Owned = std::unique_ptr<T, FreeDeleter>;
-
-// An error slot for a reply; the error, if any, is dropped with it.
-class ErrorSlot {
- public:
-  ~ErrorSlot() { std::free(error_); }
-  xcb_generic_error_t** operator&() { return &error_; }
-
- private:
-  xcb_generic_error_t* error_ = nullptr;
-};
+using Owned = XcbOwned<T>;
+using ErrorSlot = XcbErrorSlot;
 
 constexpr char kGtkApplicationId[] = "_GTK_APPLICATION_ID";
 
@@ -344,8 +332,7 @@ void EwmhConnection::flush() {
 
 void EwmhConnection::sync() {
   if (connection_ == nullptr || xcb_connection_has_error(connection_) != 0) return;
-  ErrorSlot error;
-  std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), &error));
+  roundTrip(connection_);
 }
 
 }  // namespace tavelin::app

@@ -1,4 +1,5 @@
 #include "platform/linux/x11/KeyTable.hpp"
+#include "platform/linux/x11/XcbOwned.hpp"
 
 #include <X11/keysym.h>
 
@@ -220,25 +221,22 @@ KeyEvent KeyTable::keyEvent(xcb_key_symbols_t* symbols, xcb_keycode_t keycode, s
 
 std::uint16_t KeyTable::modifierMask(xcb_connection_t* connection, xcb_key_symbols_t* symbols,
                                      xcb_keysym_t keysym) {
-  xcb_keycode_t* keycodes = xcb_key_symbols_get_keycode(symbols, keysym);
-  if (keycodes == nullptr) return 0;
+  const auto keycodes = own(xcb_key_symbols_get_keycode(symbols, keysym));
+  if (!keycodes) return 0;
   std::uint16_t mask = 0;
-  xcb_get_modifier_mapping_reply_t* mapping =
-      xcb_get_modifier_mapping_reply(connection, xcb_get_modifier_mapping(connection), nullptr);
-  if (mapping != nullptr) {
-    const xcb_keycode_t* mapped = xcb_get_modifier_mapping_keycodes(mapping);
+  const auto mapping = own(xcb_get_modifier_mapping_reply(connection, xcb_get_modifier_mapping(connection), nullptr));
+  if (mapping) {
+    const xcb_keycode_t* mapped = xcb_get_modifier_mapping_keycodes(mapping.get());
     const int perModifier = mapping->keycodes_per_modifier;
     for (int modifier = 0; modifier < 8; ++modifier) {
       for (int i = 0; i < perModifier; ++i) {
         const xcb_keycode_t code = mapped[modifier * perModifier + i];
-        for (const xcb_keycode_t* k = keycodes; code != 0 && *k != 0; ++k) {
+        for (const xcb_keycode_t* k = keycodes.get(); code != 0 && *k != 0; ++k) {
           if (*k == code) mask = static_cast<std::uint16_t>(mask | (1u << modifier));
         }
       }
     }
-    std::free(mapping);
   }
-  std::free(keycodes);
   return mask;
 }
 

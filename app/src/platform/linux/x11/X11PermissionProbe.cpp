@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include <tavelin/config.hpp>
+
+#include "platform/KeyEvent.hpp"
 #include "platform/linux/x11/EwmhConnection.hpp"
 
 namespace tavelin::app {
@@ -11,9 +14,9 @@ namespace {
 
 // Escape with Ctrl, Alt, Shift and Super: a chord nobody uses, so a refusal
 // means the server withholds grabs rather than that someone else holds it.
-constexpr std::uint32_t kProbeKeyCode = 53;
-constexpr std::uint32_t kProbeModifiers = 6912;
-constexpr std::uint32_t kProbeSignature = 0x54565052;  // "TVPR"
+constexpr std::uint32_t kProbeKeyCode = kKeyCodeEscape;
+constexpr std::uint32_t kProbeModifiers = control_key | option_key | shift_key | cmd_key;
+constexpr std::uint32_t kProbeSignature = fourCharCode("TVPR");
 constexpr std::uint32_t kProbeId = 999;
 
 constexpr const char* kNoServer = "No connection to an X server.";
@@ -41,8 +44,10 @@ CapabilityCheck X11PermissionProbe::globalKeys() {
   if (session_.wayland) return {false, kUnsupportedWayland};
   if (!connected()) return {false, kNoServer};
   const HotkeyRegisterResult result = hotkeys_.registerHotkey(kProbeKeyCode, kProbeModifiers, kProbeSignature, kProbeId);
-  if (result.registration) hotkeys_.unregisterHotkey(result.registration);
-  if (result.status == kHotkeyNoErr) return {true, "The X server gives Tavelin the chords it asks for."};
+  if (result) {
+    hotkeys_.unregisterHotkey(*result);
+    return {true, "The X server gives Tavelin the chords it asks for."};
+  }
   return {false, "The X server refused a test chord (Ctrl+Alt+Shift+Super+Escape): another program holds it."};
 }
 

@@ -1,4 +1,5 @@
 #include "platform/linux/x11/X11Workspace.hpp"
+#include "platform/linux/x11/XcbOwned.hpp"
 
 #include <unistd.h>
 
@@ -41,15 +42,12 @@ X11Workspace::X11Workspace(xcb_connection_t* connection, int screenNumber)
   if (!ewmh.connected()) return;
   // The mask is per client: keep whatever this connection already selects on
   // the root (Qt selects its own events there).
-  xcb_generic_error_t* error = nullptr;
-  xcb_get_window_attributes_reply_t* attributes =
-      xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, ewmh.root()), &error);
-  const std::uint32_t mask =
-      (attributes != nullptr ? attributes->your_event_mask : 0u) | XCB_EVENT_MASK_PROPERTY_CHANGE;
-  std::free(attributes);
-  std::free(error);
-  std::free(xcb_request_check(connection,
-                              xcb_change_window_attributes_checked(connection, ewmh.root(), XCB_CW_EVENT_MASK, &mask)));
+  XcbErrorSlot error;
+  const auto attributes =
+      own(xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, ewmh.root()), &error));
+  const std::uint32_t mask = (attributes ? attributes->your_event_mask : 0u) | XCB_EVENT_MASK_PROPERTY_CHANGE;
+  own(xcb_request_check(connection,
+                        xcb_change_window_attributes_checked(connection, ewmh.root(), XCB_CW_EVENT_MASK, &mask)));
   // The application already in front is not news.
   lastActive_ = std::dynamic_pointer_cast<X11RunningApplication>(frontmostApplication());
 }

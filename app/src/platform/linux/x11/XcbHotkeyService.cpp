@@ -1,4 +1,5 @@
 #include "platform/linux/x11/XcbHotkeyService.hpp"
+#include "platform/linux/x11/XcbOwned.hpp"
 
 #include <X11/keysym.h>
 
@@ -31,13 +32,7 @@ struct XcbHotkeyService::Chord final : HotkeyRegistration {
 XcbHotkeyService::XcbHotkeyService(xcb_connection_t* connection, xcb_window_t root)
     : connection_(connection), root_(root) {
   if (!connected()) return;
-  constexpr const char* xkb = "XKEYBOARD";
-  xcb_query_extension_reply_t* extension = xcb_query_extension_reply(
-      connection_, xcb_query_extension(connection_, static_cast<std::uint16_t>(std::strlen(xkb)), xkb), nullptr);
-  if (extension != nullptr) {
-    if (extension->present != 0) xkbEvent_ = extension->first_event;
-    std::free(extension);
-  }
+  xkbEvent_ = xkbFirstEvent(connection_).value_or(0);
   readKeyboard();
 }
 
@@ -48,22 +43,22 @@ XcbHotkeyService::~XcbHotkeyService() {
   if (symbols_ != nullptr) xcb_key_symbols_free(symbols_);
 }
 
-int XcbHotkeyService::installHandler(std::function<int(const HotkeyPress&)> handler) {
+std::expected<void, HotkeyRefusal> XcbHotkeyService::installHandler(HotkeyHandler handler) {
   handler_ = std::move(handler);
-  return kHotkeyNoErr;
+  return {};
 }
 
 HotkeyRegisterResult XcbHotkeyService::registerHotkey(std::uint32_t keyCode, std::uint32_t modifiers,
                                                       std::uint32_t signature, std::uint32_t id) {
   const auto keysym = KeyTable::keysym(keyCode);
-  if (!keysym) return {kEventHotKeyInvalidErr, nullptr};
+  if (!keysym) return std::unexpected(HotkeyRefusal::noSuchKey);
   const std::uint16_t xModifiers = KeyTable::xModifiers(modifiers);
   auto grabs = grab(*keysym, xModifiers);
-  if (!grabs) return {grabs.error(), nullptr};
+  if (!grabs) return std::unexpected(grabs.error());
   auto chord = std::make_shared<Chord>(*keysym, xModifiers, signature, id);
   chord->grabs = std::move(*grabs);
   chords_.push_back(chord);
-  return {kHotkeyNoErr, chord};
+  return chord;
 }
 
 void XcbHotkeyService::unregisterHotkey(const std::shared_ptr<HotkeyRegistration>& registration) {
@@ -106,7 +101,7 @@ bool XcbHotkeyService::onPress(const xcb_key_press_event_t& event) {
   if (chord == chords_.end() && !repeat) return false;
   held_.insert(event.detail);
   if (!repeat && chord != chords_.end()) {
-    const HotkeyPress press{kHotkeyNoErr, (*chord)->signature, (*chord)->id};
+    const HotkeyPress press{true, (*chord)->signature, (*chord)->id};
     // A copy: the handler may install another one, or unregister its chord.
     if (auto handler = handler_) handler(press);
   }
@@ -135,8 +130,8 @@ bool XcbHotkeyService::onRelease(const xcb_key_release_event_t& event) {
 std::vector<XcbHotkeyService::Grab> XcbHotkeyService::grabsFor(xcb_keysym_t keysym, std::uint16_t modifiers) const {
   std::vector<Grab> grabs;
   if (symbols_ == nullptr) return grabs;
-  xcb_keycode_t* keycodes = xcb_key_symbols_get_keycode(symbols_, keysym);
-  if (keycodes == nullptr) return grabs;
+  const auto keycodes = own(xcb_key_symbols_get_keycode(symbols_, keysym));
+  if (!keycodes) return grabs;
   // Every combination of the locks, less any lock that doubles as one of the
   // chord's own modifiers.
   const std::uint16_t locks[] = {XCB_MOD_MASK_LOCK, numLock_, scrollLock_};
@@ -148,26 +143,25 @@ std::vector<XcbHotkeyService::Grab> XcbHotkeyService::grabsFor(xcb_keysym_t keys
     }
     variants.insert(static_cast<std::uint16_t>(modifiers | (mask & ~modifiers)));
   }
-  for (const xcb_keycode_t* k = keycodes; *k != 0; ++k) {
+  for (const xcb_keycode_t* k = keycodes.get(); *k != 0; ++k) {
     for (std::uint16_t variant : variants) grabs.push_back({*k, variant});
   }
-  std::free(keycodes);
   // A keysym on two columns of one key lists the keycode twice.
   std::ranges::sort(grabs);
   grabs.erase(std::unique(grabs.begin(), grabs.end()), grabs.end());
   return grabs;
 }
 
-std::expected<std::vector<XcbHotkeyService::Grab>, int> XcbHotkeyService::grab(xcb_keysym_t keysym,
+std::expected<std::vector<XcbHotkeyService::Grab>, HotkeyRefusal> XcbHotkeyService::grab(xcb_keysym_t keysym,
                                                                               std::uint16_t modifiers) {
-  if (!connected()) return std::unexpected(kEventHotKeyInvalidErr);
+  if (!connected()) return std::unexpected(HotkeyRefusal::noSuchKey);
   std::vector<Grab> grabs = grabsFor(keysym, modifiers);
-  if (grabs.empty()) return std::unexpected(kEventHotKeyInvalidErr);
+  if (grabs.empty()) return std::unexpected(HotkeyRefusal::noSuchKey);
   // The server lets a client grab again what it already holds; refusing here
   // keeps one registration from releasing another's grabs later.
   for (const auto& chord : chords_) {
     const bool shared = std::ranges::any_of(grabs, [&](const Grab& g) { return std::ranges::binary_search(chord->grabs, g); });
-    if (shared) return std::unexpected(kEventHotKeyExistsErr);
+    if (shared) return std::unexpected(HotkeyRefusal::taken);
   }
   // All requests first, then every answer: one round trip for the chord.
   // Synchronous for the keyboard: a press freezes it until handled, so the
@@ -178,21 +172,20 @@ std::expected<std::vector<XcbHotkeyService::Grab>, int> XcbHotkeyService::grab(x
     cookies.push_back(xcb_grab_key_checked(connection_, 0, root_, g.modifiers, g.keycode, XCB_GRAB_MODE_ASYNC,
                                            XCB_GRAB_MODE_SYNC));
   }
-  int status = kHotkeyNoErr;
+  std::optional<HotkeyRefusal> refusal;
   std::vector<Grab> made;
   for (std::size_t i = 0; i < grabs.size(); ++i) {
-    if (xcb_generic_error_t* error = xcb_request_check(connection_, cookies[i])) {
-      if (status == kHotkeyNoErr) status = error->error_code == XCB_ACCESS ? kEventHotKeyExistsErr : kEventHotKeyInvalidErr;
-      std::free(error);
+    if (const auto error = own(xcb_request_check(connection_, cookies[i]))) {
+      if (!refusal) refusal = error->error_code == XCB_ACCESS ? HotkeyRefusal::taken : HotkeyRefusal::noSuchKey;
     } else {
       made.push_back(grabs[i]);
     }
   }
   // A dead connection answers no request, and reports no error either.
-  if (status == kHotkeyNoErr && !connected()) status = kEventHotKeyInvalidErr;
-  if (status != kHotkeyNoErr) {
+  if (!refusal && !connected()) refusal = HotkeyRefusal::noSuchKey;
+  if (refusal) {
     ungrab(made);
-    return std::unexpected(status);
+    return std::unexpected(*refusal);
   }
   return grabs;
 }
@@ -241,7 +234,7 @@ void XcbHotkeyService::regrabAll() {
 
 // A round trip: the server has acted on everything sent before it.
 void XcbHotkeyService::sync() {
-  std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+  roundTrip(connection_);
 }
 
 }  // namespace tavelin::app

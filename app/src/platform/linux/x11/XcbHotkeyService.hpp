@@ -29,11 +29,11 @@ class XcbHotkeyService final : public HotkeyService {
   XcbHotkeyService(const XcbHotkeyService&) = delete;
   XcbHotkeyService& operator=(const XcbHotkeyService&) = delete;
 
-  int installHandler(std::function<int(const HotkeyPress&)> handler) override;
+  std::expected<void, HotkeyRefusal> installHandler(HotkeyHandler handler) override;
 
-  // 0 when every grab took; kEventHotKeyExistsErr when another client (or an
-  // earlier registration here) holds the chord; kEventHotKeyInvalidErr when
-  // this keyboard cannot type the key.
+  // The registration when every grab took; taken when another client (or an
+  // earlier registration here) holds the chord; no such key when this
+  // keyboard cannot type the key.
   HotkeyRegisterResult registerHotkey(std::uint32_t keyCode, std::uint32_t modifiers, std::uint32_t signature,
                                       std::uint32_t id) override;
 
@@ -58,7 +58,7 @@ class XcbHotkeyService final : public HotkeyService {
   struct Chord;
 
   std::vector<Grab> grabsFor(xcb_keysym_t keysym, std::uint16_t modifiers) const;
-  std::expected<std::vector<Grab>, int> grab(xcb_keysym_t keysym, std::uint16_t modifiers);
+  std::expected<std::vector<Grab>, HotkeyRefusal> grab(xcb_keysym_t keysym, std::uint16_t modifiers);
   void ungrab(const std::vector<Grab>& grabs);
   bool connected() const;
   void readKeyboard();
@@ -74,7 +74,7 @@ class XcbHotkeyService final : public HotkeyService {
   std::uint16_t numLock_ = 0;
   std::uint16_t scrollLock_ = 0;
   std::uint8_t xkbEvent_ = 0;  // the XKEYBOARD extension's event code, 0 without it
-  std::function<int(const HotkeyPress&)> handler_;
+  HotkeyHandler handler_;
   std::vector<std::shared_ptr<Chord>> chords_;
   std::set<xcb_keycode_t> held_;  // keys of chords pressed and not yet released
   // The last release of a held key: without detectable auto-repeat the server

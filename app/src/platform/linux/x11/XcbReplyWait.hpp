@@ -8,6 +8,8 @@
 #include <ctime>
 #include <memory>
 
+#include "platform/linux/x11/XcbOwned.hpp"
+
 namespace tavelin::app {
 
 // A reply waited for no longer than `patience`: xcb's own wait lasts as long
@@ -15,18 +17,14 @@ namespace tavelin::app {
 // hold the main thread for good. None when the server did not answer in time
 // (the reply is then thrown away when it comes) or answered with an error.
 template <class Reply>
-std::unique_ptr<Reply, decltype(&std::free)> awaitReply(xcb_connection_t* connection, unsigned int sequence,
-                                                        std::chrono::milliseconds patience) {
-  std::unique_ptr<Reply, decltype(&std::free)> none(nullptr, &std::free);
+XcbOwned<Reply> awaitReply(xcb_connection_t* connection, unsigned int sequence, std::chrono::milliseconds patience) {
+  XcbOwned<Reply> none;
   xcb_flush(connection);
   const auto deadline = std::chrono::steady_clock::now() + patience;
   for (;;) {
     void* reply = nullptr;
-    xcb_generic_error_t* error = nullptr;
-    if (xcb_poll_for_reply(connection, sequence, &reply, &error) != 0) {
-      std::free(error);
-      return {static_cast<Reply*>(reply), &std::free};
-    }
+    XcbErrorSlot error;
+    if (xcb_poll_for_reply(connection, sequence, &reply, &error) != 0) return XcbOwned<Reply>(static_cast<Reply*>(reply));
     if (xcb_connection_has_error(connection) != 0) return none;
     if (std::chrono::steady_clock::now() >= deadline) {
       xcb_discard_reply(connection, sequence);

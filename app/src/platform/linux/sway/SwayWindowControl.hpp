@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "platform/Accessibility.hpp"
+#include "platform/WindowControl.hpp"
 #include "platform/linux/sway/SwaySession.hpp"
 
 namespace tavelin::app {
@@ -12,9 +12,9 @@ namespace tavelin::app {
 // move makes the window floating (a tiled window has no place of its own);
 // the size is set before the place, since sway centres a floating window
 // resized after it was placed. Main thread only.
-class SwayAccessibility final : public Accessibility {
+class SwayWindowControl final : public WindowControl {
  public:
-  explicit SwayAccessibility(SwaySession& session) : session_(session) {}
+  explicit SwayWindowControl(SwaySession& session) : session_(session) {}
 
   // Trusted while sway answers.
   bool isProcessTrusted(bool prompt) override;
@@ -23,8 +23,8 @@ class SwayAccessibility final : public Accessibility {
   ElementRef focusedWindow(const ElementRef& application) override;
   ElementRef mainWindow(const ElementRef& application) override;
   std::vector<ElementRef> windows(const ElementRef& application) override;
-  std::optional<std::string> role(const ElementRef& element) override;
-  std::optional<std::string> subrole(const ElementRef& element) override;
+  // Every con is an application's ordinary window.
+  std::optional<WindowKind> windowKind(const ElementRef& element) override;
   std::optional<Point> position(const ElementRef& window) override;
   std::optional<Size> size(const ElementRef& window) override;
   void setPosition(const ElementRef& window, Point position) override;

@@ -4,21 +4,21 @@
 
 #include <memory>
 
-#include "platform/Accessibility.hpp"
+#include "platform/WindowControl.hpp"
 #include "platform/linux/x11/ClientWindows.hpp"
 
 namespace tavelin::app {
 
-// The accessibility interface over EWMH: an application is a process, its
+// Window control over EWMH: an application is a process, its
 // windows are the managed top-level windows naming its pid. Positions and
 // sizes are the window's whole frame, decorations included, in top-left
 // coordinates whose origin is the primary monitor's top-left corner (the
 // root's own coordinates when the primary sits at the root's origin, as it
 // usually does), matching the flip the screens' coordinates are made with.
-class X11Accessibility final : public Accessibility {
+class X11WindowControl final : public WindowControl {
  public:
   // `connection` stays the caller's and must outlive this object.
-  explicit X11Accessibility(xcb_connection_t* connection, int screenNumber = 0);
+  explicit X11WindowControl(xcb_connection_t* connection, int screenNumber = 0);
 
   // Whether there is a live connection to an X server; nothing to prompt for.
   bool isProcessTrusted(bool prompt) override;
@@ -27,8 +27,7 @@ class X11Accessibility final : public Accessibility {
   ElementRef focusedWindow(const ElementRef& application) override;         // the active window, if the process's
   ElementRef mainWindow(const ElementRef& application) override;            // its topmost window
   std::vector<ElementRef> windows(const ElementRef& application) override;  // topmost first
-  std::optional<std::string> role(const ElementRef& element) override;
-  std::optional<std::string> subrole(const ElementRef& element) override;
+  std::optional<WindowKind> windowKind(const ElementRef& element) override;
   std::optional<Point> position(const ElementRef& window) override;
   std::optional<Size> size(const ElementRef& window) override;
 

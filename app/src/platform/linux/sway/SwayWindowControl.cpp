@@ -1,4 +1,4 @@
-#include "platform/linux/sway/SwayAccessibility.hpp"
+#include "platform/linux/sway/SwayWindowControl.hpp"
 
 #include <QTimer>
 
@@ -8,13 +8,13 @@
 namespace tavelin::app {
 namespace {
 
-struct ApplicationElement final : AccessibilityElement {
+struct ApplicationElement final : WindowElement {
   explicit ApplicationElement(int processId) : pid(processId) {}
   int pid;
 };
 
-struct WindowElement final : AccessibilityElement {
-  explicit WindowElement(std::int64_t conId) : id(conId) {}
+struct ConElement final : WindowElement {
+  explicit ConElement(std::int64_t conId) : id(conId) {}
   std::int64_t id;
 };
 
@@ -24,7 +24,7 @@ std::optional<int> pidOf(const ElementRef& element) {
 }
 
 std::optional<std::int64_t> idOf(const ElementRef& element) {
-  const auto* window = dynamic_cast<const WindowElement*>(element.get());
+  const auto* window = dynamic_cast<const ConElement*>(element.get());
   return window ? std::optional<std::int64_t>(window->id) : std::nullopt;
 }
 
@@ -34,55 +34,49 @@ std::string pixels(double value) { return std::to_string(wholePixels(value)); }
 
 }  // namespace
 
-bool SwayAccessibility::isProcessTrusted(bool) { return session_.answers(); }
+bool SwayWindowControl::isProcessTrusted(bool) { return session_.answers(); }
 
-ElementRef SwayAccessibility::applicationElement(int processIdentifier) {
+ElementRef SwayWindowControl::applicationElement(int processIdentifier) {
   if (processIdentifier <= 0) return nullptr;
   return std::make_shared<ApplicationElement>(processIdentifier);
 }
 
-ElementRef SwayAccessibility::focusedWindow(const ElementRef& application) {
+ElementRef SwayWindowControl::focusedWindow(const ElementRef& application) {
   const auto pid = pidOf(application);
   if (!pid) return nullptr;
   for (const auto& candidate : {session_.focused(), session_.lastOtherFocused()}) {
-    if (candidate && candidate->pid == *pid) return std::make_shared<WindowElement>(candidate->id);
+    if (candidate && candidate->pid == *pid) return std::make_shared<ConElement>(candidate->id);
   }
   return nullptr;
 }
 
-ElementRef SwayAccessibility::mainWindow(const ElementRef& application) {
+ElementRef SwayWindowControl::mainWindow(const ElementRef& application) {
   const std::vector<ElementRef> all = windows(application);
   return all.empty() ? nullptr : all.front();
 }
 
-std::vector<ElementRef> SwayAccessibility::windows(const ElementRef& application) {
+std::vector<ElementRef> SwayWindowControl::windows(const ElementRef& application) {
   const auto pid = pidOf(application);
   if (!pid) return {};
   std::vector<ElementRef> elements;
   for (const SwayWindow& window : session_.windows()) {
-    if (window.pid == *pid && !window.hiddenInScratchpad) elements.push_back(std::make_shared<WindowElement>(window.id));
+    if (window.pid == *pid && !window.hiddenInScratchpad) elements.push_back(std::make_shared<ConElement>(window.id));
   }
   return elements;
 }
 
-std::optional<std::string> SwayAccessibility::role(const ElementRef& element) {
-  if (idOf(element)) return "AXWindow";
-  if (pidOf(element)) return "AXApplication";
-  return std::nullopt;
-}
-
 // Sway's cons are application windows; dialogs and menus are surfaces within.
-std::optional<std::string> SwayAccessibility::subrole(const ElementRef& element) {
-  if (idOf(element)) return "AXStandardWindow";
+std::optional<WindowKind> SwayWindowControl::windowKind(const ElementRef& element) {
+  if (idOf(element)) return WindowKind::standard;
   return std::nullopt;
 }
 
-std::optional<SwayWindow> SwayAccessibility::windowOf(const ElementRef& element) {
+std::optional<SwayWindow> SwayWindowControl::windowOf(const ElementRef& element) {
   const auto id = idOf(element);
   return id ? session_.window(*id) : std::nullopt;
 }
 
-std::optional<Rect> SwayAccessibility::frame(const ElementRef& element) {
+std::optional<Rect> SwayWindowControl::frame(const ElementRef& element) {
   const auto window = windowOf(element);
   if (!window) return std::nullopt;
   const PixelRect primary = SwayScreens::primary(session_.outputs().value_or(std::vector<SwayOutput>{}));
@@ -90,17 +84,17 @@ std::optional<Rect> SwayAccessibility::frame(const ElementRef& element) {
   return Rect{toPrimaryTopLeft({rect.x, rect.y}, primary), window->rect.size};
 }
 
-std::optional<Point> SwayAccessibility::position(const ElementRef& window) {
+std::optional<Point> SwayWindowControl::position(const ElementRef& window) {
   const auto found = frame(window);
   return found ? std::optional<Point>(found->origin) : std::nullopt;
 }
 
-std::optional<Size> SwayAccessibility::size(const ElementRef& window) {
+std::optional<Size> SwayWindowControl::size(const ElementRef& window) {
   const auto found = frame(window);
   return found ? std::optional<Size>(found->size) : std::nullopt;
 }
 
-void SwayAccessibility::setPosition(const ElementRef& window, Point position) {
+void SwayWindowControl::setPosition(const ElementRef& window, Point position) {
   const auto id = idOf(window);
   if (!id) return;
   const PixelRect primary = SwayScreens::primary(session_.outputs().value_or(std::vector<SwayOutput>{}));
@@ -118,7 +112,7 @@ void SwayAccessibility::setPosition(const ElementRef& window, Point position) {
   });
 }
 
-void SwayAccessibility::setSize(const ElementRef& window, Size size) {
+void SwayWindowControl::setSize(const ElementRef& window, Size size) {
   const auto id = idOf(window);
   if (!id) return;
   std::string command = criteria(*id) + "floating enable, resize set " + pixels(size.width) + " " + pixels(size.height);

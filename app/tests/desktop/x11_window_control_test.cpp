@@ -7,32 +7,32 @@
 #include <vector>
 
 #include "desktop/X11DesktopTest.hpp"
-#include "platform/linux/x11/X11Accessibility.hpp"
+#include "platform/linux/x11/X11WindowControl.hpp"
 
 namespace tavelin::app::testing {
 namespace {
 
-class X11AccessibilityTest : public X11DesktopTest {
+class X11WindowControlTest : public X11DesktopTest {
  protected:
   void SetUp() override {
     X11DesktopTest::SetUp();
     if (HasFatalFailure()) return;
-    accessibility = std::make_unique<X11Accessibility>(client->connection());
+    windowControl = std::make_unique<X11WindowControl>(client->connection());
   }
 
-  std::optional<xcb_window_t> windowOf(const ElementRef& element) { return X11Accessibility::windowOf(element); }
+  std::optional<xcb_window_t> windowOf(const ElementRef& element) { return X11WindowControl::windowOf(element); }
 
   std::vector<xcb_window_t> windowsOf(int pid) {
     std::vector<xcb_window_t> windows;
-    for (const ElementRef& window : accessibility->windows(accessibility->applicationElement(pid))) {
+    for (const ElementRef& window : windowControl->windows(windowControl->applicationElement(pid))) {
       windows.push_back(windowOf(window).value_or(XCB_NONE));
     }
     return windows;
   }
 
   std::optional<PixelRect> frameOf(const ElementRef& window) {
-    const auto position = accessibility->position(window);
-    const auto size = accessibility->size(window);
+    const auto position = windowControl->position(window);
+    const auto size = windowControl->size(window);
     if (!position || !size) return std::nullopt;
     return PixelRect{static_cast<int>(position->x), static_cast<int>(position->y), static_cast<int>(size->width),
                      static_cast<int>(size->height)};
@@ -48,78 +48,78 @@ class X11AccessibilityTest : public X11DesktopTest {
   }
 
   void moveTo(const ElementRef& window, const PixelRect& target) {
-    accessibility->setPosition(window, {static_cast<double>(target.x), static_cast<double>(target.y)});
-    accessibility->setSize(window, {static_cast<double>(target.width), static_cast<double>(target.height)});
+    windowControl->setPosition(window, {static_cast<double>(target.x), static_cast<double>(target.y)});
+    windowControl->setSize(window, {static_cast<double>(target.width), static_cast<double>(target.height)});
   }
 
-  std::unique_ptr<X11Accessibility> accessibility;
+  std::unique_ptr<X11WindowControl> windowControl;
 };
 
-TEST_F(X11AccessibilityTest, WindowsOfAProcessTopFirstWithTheFocusedOneOnlyWhenItIsTheirs) {
-  EXPECT_TRUE(accessibility->isProcessTrusted(false));
+TEST_F(X11WindowControlTest, WindowsOfAProcessTopFirstWithTheFocusedOneOnlyWhenItIsTheirs) {
+  EXPECT_TRUE(windowControl->isProcessTrusted(false));
   const Xterm other = xterm("TavelinAlpha", "60x20+700+400");
   const xcb_window_t lower = ownWindow(WindowSpec({100, 100, 300, 200}));
   const xcb_window_t upper = ownWindow(WindowSpec({200, 150, 300, 200}));
-  const ElementRef self = accessibility->applicationElement(::getpid());
-  EXPECT_EQ(accessibility->role(self), "AXApplication");
+  const ElementRef self = windowControl->applicationElement(::getpid());
+  EXPECT_EQ(windowControl->windowKind(self), std::nullopt);  // an application, no window
 
   for (const auto& [front, back] : {std::pair{upper, lower}, std::pair{lower, upper}}) {
     activate(front);
     EXPECT_EQ(windowsOf(::getpid()), (std::vector<xcb_window_t>{front, back}));
-    EXPECT_EQ(windowOf(accessibility->mainWindow(self)), front);
-    EXPECT_EQ(windowOf(accessibility->focusedWindow(self)), front);
+    EXPECT_EQ(windowOf(windowControl->mainWindow(self)), front);
+    EXPECT_EQ(windowOf(windowControl->focusedWindow(self)), front);
   }
   activate(other.window);
-  EXPECT_FALSE(accessibility->focusedWindow(self)) << "the active window is not ours";
-  EXPECT_EQ(windowOf(accessibility->mainWindow(self)), lower) << "the main window is still our topmost";
+  EXPECT_FALSE(windowControl->focusedWindow(self)) << "the active window is not ours";
+  EXPECT_EQ(windowOf(windowControl->mainWindow(self)), lower) << "the main window is still our topmost";
   // The window manager may still be handing the focus over when xdotool
   // sees the active window change.
   EXPECT_TRUE(XvfbSession::waitUntil([&] {
-    return windowOf(accessibility->focusedWindow(accessibility->applicationElement(other.pid))) == other.window;
+    return windowOf(windowControl->focusedWindow(windowControl->applicationElement(other.pid))) == other.window;
   }));
 
   // Raising restacks without asking for the focus.
-  accessibility->raise(accessibility->windows(self).back());
+  windowControl->raise(windowControl->windows(self).back());
   EXPECT_TRUE(XvfbSession::waitUntil([&] { return rootWindows("_NET_CLIENT_LIST_STACKING").back() == upper; }));
   EXPECT_EQ(windowsOf(::getpid()).front(), upper);
   EXPECT_EQ(activeWindow(), other.window);
 }
 
-TEST_F(X11AccessibilityTest, SubroleFollowsTheWindowType) {
+TEST_F(X11WindowControlTest, TheKindFollowsTheWindowType) {
   const xcb_window_t parent = ownWindow(WindowSpec({50, 50, 200, 150}));
   struct Case {
     std::vector<std::string> types;
     bool transient;
-    std::string subrole;
+    WindowKind kind;
   };
   const std::vector<Case> cases = {
-      {{}, false, "AXStandardWindow"},  // managed, no type, no owner: normal
-      {{}, true, "AXDialog"},           // no type but transient for another: a dialog
-      {{"_NET_WM_WINDOW_TYPE_NORMAL"}, false, "AXStandardWindow"},
-      {{"_NET_WM_WINDOW_TYPE_DIALOG"}, false, "AXDialog"},
-      {{"_NET_WM_WINDOW_TYPE_UTILITY"}, false, "AXFloatingWindow"},
-      {{"_NET_WM_WINDOW_TYPE_SPLASH"}, false, "AXUnknown"},
-      {{"_TAVELIN_UNHEARD_OF", "_NET_WM_WINDOW_TYPE_DIALOG"}, false, "AXDialog"},  // the first known type wins
+      {{}, false, WindowKind::standard},  // managed, no type, no owner: normal
+      {{}, true, WindowKind::dialog},     // no type but transient for another: a dialog
+      {{"_NET_WM_WINDOW_TYPE_NORMAL"}, false, WindowKind::standard},
+      {{"_NET_WM_WINDOW_TYPE_DIALOG"}, false, WindowKind::dialog},
+      {{"_NET_WM_WINDOW_TYPE_UTILITY"}, false, WindowKind::floating},
+      {{"_NET_WM_WINDOW_TYPE_SPLASH"}, false, WindowKind::other},
+      {{"_TAVELIN_UNHEARD_OF", "_NET_WM_WINDOW_TYPE_DIALOG"}, false, WindowKind::dialog},  // the first known type wins
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.subrole + (c.types.empty() ? "" : " " + c.types.back()) + (c.transient ? " transient" : ""));
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.kind)) + (c.types.empty() ? "" : " " + c.types.back()) +
+                 (c.transient ? " transient" : ""));
     WindowSpec spec({300, 300, 200, 150}, c.types);
     if (c.transient) spec.transientFor = parent;
     const xcb_window_t id = ownWindow(spec);
     ElementRef element;
-    for (const ElementRef& candidate : accessibility->windows(accessibility->applicationElement(::getpid()))) {
+    for (const ElementRef& candidate : windowControl->windows(windowControl->applicationElement(::getpid()))) {
       if (windowOf(candidate) == id) element = candidate;
     }
     ASSERT_TRUE(element);
-    EXPECT_EQ(accessibility->role(element), "AXWindow");
-    EXPECT_EQ(accessibility->subrole(element), c.subrole);
+    EXPECT_EQ(windowControl->windowKind(element), c.kind);
   }
 }
 
-TEST_F(X11AccessibilityTest, TheFrameIsReadAndWrittenWithItsDecorations) {
+TEST_F(X11WindowControlTest, TheFrameIsReadAndWrittenWithItsDecorations) {
   const Xterm xterm = this->xterm("TavelinAlpha", "60x20+100+80");
   activate(xterm.window);
-  const ElementRef window = accessibility->focusedWindow(accessibility->applicationElement(xterm.pid));
+  const ElementRef window = windowControl->focusedWindow(windowControl->applicationElement(xterm.pid));
   ASSERT_TRUE(window);
   const std::optional<PixelRect> decorated = frameByXwininfo(xterm.window);
   ASSERT_TRUE(decorated);
@@ -137,7 +137,7 @@ TEST_F(X11AccessibilityTest, TheFrameIsReadAndWrittenWithItsDecorations) {
 
 // The window manager keeps a maximized window where it is, so a move must
 // take it out of that state first.
-TEST_F(X11AccessibilityTest, AMaximizedWindowMovesToo) {
+TEST_F(X11WindowControlTest, AMaximizedWindowMovesToo) {
   const Xterm xterm = this->xterm("TavelinAlpha");
   xcb_client_message_event_t maximize{};
   maximize.response_type = XCB_CLIENT_MESSAGE;
@@ -155,22 +155,22 @@ TEST_F(X11AccessibilityTest, AMaximizedWindowMovesToo) {
 
   activate(xterm.window);
   const PixelRect target{200, 150, 600, 400};
-  moveTo(accessibility->focusedWindow(accessibility->applicationElement(xterm.pid)), target);
+  moveTo(windowControl->focusedWindow(windowControl->applicationElement(xterm.pid)), target);
   EXPECT_TRUE(XvfbSession::waitUntil([&] { return frameLandsOn(xterm.window, target); }));
 }
 
-TEST_F(X11AccessibilityTest, PositionsCountFromThePrimaryMonitorsCorner) {
+TEST_F(X11WindowControlTest, PositionsCountFromThePrimaryMonitorsCorner) {
   // The primary on the right, shorter than the other.
   ASSERT_TRUE(session().run({"xrandr", "--setmonitor", "left", "720/190x900/238+0+0", "screen"}));
   ASSERT_TRUE(session().run({"xrandr", "--setmonitor", "*right", "720/190x600/238+720+0", "none"}));
   const Xterm xterm = this->xterm("TavelinAlpha", "60x20+800+100");
   activate(xterm.window);
-  const ElementRef window = accessibility->focusedWindow(accessibility->applicationElement(xterm.pid));
+  const ElementRef window = windowControl->focusedWindow(windowControl->applicationElement(xterm.pid));
   ASSERT_TRUE(window);
   const std::optional<PixelRect> frame = frameByXwininfo(xterm.window);
   ASSERT_TRUE(frame);
-  EXPECT_EQ(accessibility->position(window), (Point{frame->x - 720.0, static_cast<double>(frame->y)}));
-  accessibility->setPosition(window, {-700, 50});
+  EXPECT_EQ(windowControl->position(window), (Point{frame->x - 720.0, static_cast<double>(frame->y)}));
+  windowControl->setPosition(window, {-700, 50});
   EXPECT_TRUE(XvfbSession::waitUntil([&] {
     const auto moved = frameByXwininfo(xterm.window);
     return moved && moved->x == 20 && moved->y == 50;

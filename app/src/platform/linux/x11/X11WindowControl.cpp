@@ -1,4 +1,4 @@
-#include "platform/linux/x11/X11Accessibility.hpp"
+#include "platform/linux/x11/X11WindowControl.hpp"
 
 #include <algorithm>
 
@@ -7,13 +7,13 @@
 namespace tavelin::app {
 namespace {
 
-struct ApplicationElement final : AccessibilityElement {
+struct ApplicationElement final : WindowElement {
   explicit ApplicationElement(int p) : pid(p) {}
   int pid;
 };
 
-struct WindowElement final : AccessibilityElement {
-  explicit WindowElement(xcb_window_t w) : window(w) {}
+struct ClientWindowElement final : WindowElement {
+  explicit ClientWindowElement(xcb_window_t w) : window(w) {}
   xcb_window_t window;
 };
 
@@ -25,34 +25,34 @@ std::optional<int> pidOf(const ElementRef& element) {
 
 }  // namespace
 
-X11Accessibility::X11Accessibility(xcb_connection_t* connection, int screenNumber)
+X11WindowControl::X11WindowControl(xcb_connection_t* connection, int screenNumber)
     : windows_(std::make_unique<ClientWindows>(connection, screenNumber)) {}
 
-std::optional<xcb_window_t> X11Accessibility::windowOf(const ElementRef& element) {
-  const auto* window = dynamic_cast<const WindowElement*>(element.get());
+std::optional<xcb_window_t> X11WindowControl::windowOf(const ElementRef& element) {
+  const auto* window = dynamic_cast<const ClientWindowElement*>(element.get());
   if (window == nullptr) return std::nullopt;
   return window->window;
 }
 
-ElementRef X11Accessibility::windowElement(xcb_window_t window) const {
-  return std::make_shared<WindowElement>(window);
+ElementRef X11WindowControl::windowElement(xcb_window_t window) const {
+  return std::make_shared<ClientWindowElement>(window);
 }
 
-bool X11Accessibility::isProcessTrusted(bool) { return windows_->ewmh().connected(); }
+bool X11WindowControl::isProcessTrusted(bool) { return windows_->ewmh().connected(); }
 
-ElementRef X11Accessibility::applicationElement(int processIdentifier) {
+ElementRef X11WindowControl::applicationElement(int processIdentifier) {
   if (processIdentifier <= 0) return nullptr;
   return std::make_shared<ApplicationElement>(processIdentifier);
 }
 
-ElementRef X11Accessibility::focusedWindow(const ElementRef& application) {
+ElementRef X11WindowControl::focusedWindow(const ElementRef& application) {
   const auto pid = pidOf(application);
   const auto active = pid ? windows_->ewmh().activeWindow() : std::nullopt;
   if (!active || windows_->pidOf(*active) != pid) return nullptr;
   return windowElement(*active);
 }
 
-ElementRef X11Accessibility::mainWindow(const ElementRef& application) {
+ElementRef X11WindowControl::mainWindow(const ElementRef& application) {
   const auto pid = pidOf(application);
   if (!pid) return nullptr;
   const std::vector<xcb_window_t> own = windows_->windowsOf(*pid);
@@ -60,7 +60,7 @@ ElementRef X11Accessibility::mainWindow(const ElementRef& application) {
   return windowElement(own.front());
 }
 
-std::vector<ElementRef> X11Accessibility::windows(const ElementRef& application) {
+std::vector<ElementRef> X11WindowControl::windows(const ElementRef& application) {
   const auto pid = pidOf(application);
   if (!pid) return {};
   std::vector<ElementRef> elements;
@@ -68,65 +68,59 @@ std::vector<ElementRef> X11Accessibility::windows(const ElementRef& application)
   return elements;
 }
 
-std::optional<std::string> X11Accessibility::role(const ElementRef& element) {
-  if (windowOf(element)) return "AXWindow";
-  if (pidOf(element)) return "AXApplication";
-  return std::nullopt;
-}
-
-std::optional<std::string> X11Accessibility::subrole(const ElementRef& element) {
+std::optional<WindowKind> X11WindowControl::windowKind(const ElementRef& element) {
   const auto window = windowOf(element);
   if (!window) return std::nullopt;
   EwmhConnection& ewmh = windows_->ewmh();
   const auto types = ewmh.windowTypes(*window);
-  if (!types) return std::nullopt;
+  if (!types) return WindowKind::unstated;
   // A managed window that names no type is a normal one, or a dialog when it
   // is transient for another.
-  if (types->empty()) return ewmh.isTransient(*window) ? "AXDialog" : "AXStandardWindow";
+  if (types->empty()) return ewmh.isTransient(*window) ? WindowKind::dialog : WindowKind::standard;
   const xcb_ewmh_connection_t& a = ewmh.atoms();
   // The first type we know wins: the list is in order of preference.
   for (const xcb_atom_t type : *types) {
-    if (type == a._NET_WM_WINDOW_TYPE_NORMAL) return "AXStandardWindow";
-    if (type == a._NET_WM_WINDOW_TYPE_DIALOG) return "AXDialog";
+    if (type == a._NET_WM_WINDOW_TYPE_NORMAL) return WindowKind::standard;
+    if (type == a._NET_WM_WINDOW_TYPE_DIALOG) return WindowKind::dialog;
     if (type == a._NET_WM_WINDOW_TYPE_UTILITY || type == a._NET_WM_WINDOW_TYPE_TOOLBAR ||
         type == a._NET_WM_WINDOW_TYPE_MENU) {
-      return "AXFloatingWindow";
+      return WindowKind::floating;
     }
     for (const xcb_atom_t other :
          {a._NET_WM_WINDOW_TYPE_DESKTOP, a._NET_WM_WINDOW_TYPE_DOCK, a._NET_WM_WINDOW_TYPE_SPLASH,
           a._NET_WM_WINDOW_TYPE_DROPDOWN_MENU, a._NET_WM_WINDOW_TYPE_POPUP_MENU, a._NET_WM_WINDOW_TYPE_TOOLTIP,
           a._NET_WM_WINDOW_TYPE_NOTIFICATION, a._NET_WM_WINDOW_TYPE_COMBO, a._NET_WM_WINDOW_TYPE_DND}) {
-      if (type == other) return "AXUnknown";
+      if (type == other) return WindowKind::other;
     }
   }
-  return "AXUnknown";
+  return WindowKind::other;
 }
 
-PixelRect X11Accessibility::primaryArea() {
+PixelRect X11WindowControl::primaryArea() {
   EwmhConnection& ewmh = windows_->ewmh();
   const std::vector<Monitor> monitors = randrMonitors(ewmh.connection(), ewmh.root(), ewmh.rootArea());
   return monitors.empty() ? ewmh.rootArea() : monitors.front().frame;
 }
 
-std::optional<PixelRect> X11Accessibility::frame(const ElementRef& window) {
+std::optional<PixelRect> X11WindowControl::frame(const ElementRef& window) {
   const auto id = windowOf(window);
   if (!id) return std::nullopt;
   return windows_->ewmh().frame(*id);
 }
 
-std::optional<Point> X11Accessibility::position(const ElementRef& window) {
+std::optional<Point> X11WindowControl::position(const ElementRef& window) {
   const auto rect = frame(window);
   if (!rect) return std::nullopt;
   return toPrimaryTopLeft({rect->x, rect->y}, primaryArea());
 }
 
-std::optional<Size> X11Accessibility::size(const ElementRef& window) {
+std::optional<Size> X11WindowControl::size(const ElementRef& window) {
   const auto rect = frame(window);
   if (!rect) return std::nullopt;
   return Size{static_cast<double>(rect->width), static_cast<double>(rect->height)};
 }
 
-void X11Accessibility::leaveMaximized(xcb_window_t window) {
+void X11WindowControl::leaveMaximized(xcb_window_t window) {
   EwmhConnection& ewmh = windows_->ewmh();
   const xcb_ewmh_connection_t& a = ewmh.atoms();
   const std::vector<xcb_atom_t> states = ewmh.states(window);
@@ -137,7 +131,7 @@ void X11Accessibility::leaveMaximized(xcb_window_t window) {
   }
 }
 
-void X11Accessibility::setPosition(const ElementRef& window, Point position) {
+void X11WindowControl::setPosition(const ElementRef& window, Point position) {
   const auto id = windowOf(window);
   if (!id) return;
   EwmhConnection& ewmh = windows_->ewmh();
@@ -153,7 +147,7 @@ void X11Accessibility::setPosition(const ElementRef& window, Point position) {
   ewmh.flush();
 }
 
-void X11Accessibility::setSize(const ElementRef& window, Size size) {
+void X11WindowControl::setSize(const ElementRef& window, Size size) {
   const auto id = windowOf(window);
   if (!id) return;
   EwmhConnection& ewmh = windows_->ewmh();
@@ -169,7 +163,7 @@ void X11Accessibility::setSize(const ElementRef& window, Size size) {
   ewmh.sync();
 }
 
-void X11Accessibility::raise(const ElementRef& window) {
+void X11WindowControl::raise(const ElementRef& window) {
   const auto id = windowOf(window);
   if (!id) return;
   windows_->ewmh().requestRaise(*id);
