@@ -7,6 +7,7 @@
 #include "fakes/FakeDesktop.hpp"
 #include "fakes/FakeKeyMonitors.hpp"
 #include "fakes/FakeSettingsWindow.hpp"
+#include "fakes/FakeTypingWindowPresence.hpp"
 #include "fakes/LogRecorder.hpp"
 #include "fakes/TempCore.hpp"
 
@@ -35,12 +36,7 @@ class SettingsWindowTest : public ::testing::Test {
   testing::FakeDesktop desktop;
   testing::FakeKeyMonitors keys;
   testing::FakeSettingsWindows windows;
-  // Up whenever the settings show, so that each show takes it down.
-  struct TypingWindowUp final : TypingWindowPresence {
-    bool isVisible() const override { return true; }
-    void hide(bool) override { ++hides; }
-    int hides = 0;
-  } typingWindow;
+  testing::TypingWindowUp typingWindow;
   int& typingWindowHides = typingWindow.hides;
   std::shared_ptr<SettingsWindowController> controller = makeController();
 };

@@ -18,6 +18,7 @@
 #include "controllers/settings/SettingsWindowController.hpp"
 #include "fakes/FakeBundle.hpp"
 #include "fakes/FakeDesktop.hpp"
+#include "fakes/FakeTypingWindowPresence.hpp"
 #include "fakes/TempCore.hpp"
 #include "platform/OperatingSystem.hpp"
 #include "platform/linux/qt/QtKeyMonitors.hpp"
@@ -95,12 +96,7 @@ class SettingsWindowViewTest : public ::testing::Test {
                                  temp.folder / "Tavelin.log", temp.folder.path().string()}}};
   QtKeyMonitors keyMonitors{translate};
   QtSettingsWindowFactory windows{panes};
-  // Up whenever the settings show, so that each show takes it down.
-  struct TypingWindowUp final : TypingWindowPresence {
-    bool isVisible() const override { return true; }
-    void hide(bool) override { ++hides; }
-    int hides = 0;
-  } typingWindow;
+  testing::TypingWindowUp typingWindow;
   int& typingWindowHides = typingWindow.hides;
   std::shared_ptr<SettingsWindowController> controller =
       SettingsWindowController::make({*temp.core, desktop, keyMonitors, windows, typingWindow});
