@@ -1,5 +1,8 @@
 #pragma once
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include <QAccessible>
 #include <QApplication>
 #include <QMetaEnum>
@@ -9,6 +12,8 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include "ui/QtEventLoop.hpp"
 
 namespace tavelin::app::testing {
 
@@ -79,6 +84,17 @@ inline TabWalk tabWalk(QWidget& root) {
     if (std::ranges::find(reached, widget) == reached.end()) walk.missed.push_back(announced(*widget));
   }
   return walk;
+}
+
+// Tab, from the active window of `pane`, reaches every control it holds, and
+// each stop has a name.
+inline void expectTabReachesEveryControlNamed(QWidget& pane) {
+  pane.activateWindow();
+  ASSERT_TRUE(processEventsUntil([&] { return pane.isActiveWindow(); }));
+  const TabWalk walk = tabWalk(pane);
+  EXPECT_THAT(walk.unnamed, ::testing::IsEmpty());
+  EXPECT_THAT(walk.missed, ::testing::IsEmpty());
+  EXPECT_FALSE(walk.stops.empty());
 }
 
 }  // namespace tavelin::app::testing

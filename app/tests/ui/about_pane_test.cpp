@@ -97,13 +97,7 @@ TEST_F(AboutPaneTest, ARevealThatFailsIsSaidInThePane) {
   EXPECT_EQ(pane.revealLine().sentence().sentence().text().toStdString(), sentence);
   // The reveal buttons and the line that answers them are named for a reader.
   EXPECT_THAT(testing::unnamedReachableControls(pane), ::testing::IsEmpty());
-  // Tab reaches every control, each with a name.
-  pane.activateWindow();
-  ASSERT_TRUE(testing::processEventsUntil([&] { return pane.isActiveWindow(); }));
-  const testing::TabWalk walk = testing::tabWalk(pane);
-  EXPECT_THAT(walk.unnamed, ::testing::IsEmpty());
-  EXPECT_THAT(walk.missed, ::testing::IsEmpty());
-  EXPECT_FALSE(walk.stops.empty());
+  testing::expectTabReachesEveryControlNamed(pane);
 }
 
 }  // namespace

@@ -38,8 +38,6 @@ using ::testing::IsEmpty;
 using testing::processEventsUntil;
 using enum MenuBarPanelModel::Item;
 
-constexpr const char* kTcc = "/Library/Application Support/com.apple.TCC/TCC.db";
-
 // Offscreen presses carry no X keycode: the keys the panel knows are mapped
 // here to the configuration's numbering.
 std::optional<KeyEvent> translate(const QKeyEvent& event) {

@@ -49,13 +49,7 @@ TEST(PermissionsPaneView, ABlockedCardSaysWhyAndChecksAgainOnClick) {
                                    Card{"Window control", "blocked", probe.windows.detail, true}));
   EXPECT_EQ(pane.cards()[1].button->text(), "Check again");
   EXPECT_THAT(testing::unnamedReachableControls(pane), ::testing::IsEmpty());
-  // Tab reaches every control, each with a name.
-  pane.activateWindow();
-  ASSERT_TRUE(testing::processEventsUntil([&] { return pane.isActiveWindow(); }));
-  const testing::TabWalk walk = testing::tabWalk(pane);
-  EXPECT_THAT(walk.unnamed, ::testing::IsEmpty());
-  EXPECT_THAT(walk.missed, ::testing::IsEmpty());
-  EXPECT_FALSE(walk.stops.empty());
+  testing::expectTabReachesEveryControlNamed(pane);
   EXPECT_EQ(pane.cards()[0].explanation->text(),
             "Receive the activation chord and global keys while another application has the keyboard.");
 
