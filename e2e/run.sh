@@ -16,27 +16,11 @@ trap cleanup EXIT
 
 fail() { echo "e2e $scenario: $*" >&2; [[ -f ${log:-} ]] && sed 's/^/  log: /' "$log" >&2; [[ -s $work/tavelin.out ]] && sed 's/^/  out: /' "$work/tavelin.out" >&2; exit 1; }
 
-# wait_for DESCRIPTION SECONDS COMMAND...: polls until COMMAND succeeds.
-wait_for() {
-  local what=$1 seconds=$2; shift 2
-  local deadline=$(($(date +%s%N) + seconds * 1000000000))
-  until "$@" >/dev/null 2>&1; do
-    (($(date +%s%N) < deadline)) || fail "timed out waiting for $what"
-    sleep 0.01
-  done
-}
+# wait_for, openbox_config, install_config
+source "$(dirname "$0")/helpers.sh"
 
 # --- the desktop -------------------------------------------------------------
-mkdir -p "$work/openbox"
-cat >"$work/openbox/rc.xml" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<openbox_config xmlns="http://openbox.org/3.4/rc">
-  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
-  <desktops><number>1</number></desktops>
-  <keyboard></keyboard>
-  <mouse></mouse>
-</openbox_config>
-XML
+openbox_config "$work/openbox/rc.xml"
 
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
 
@@ -98,25 +82,11 @@ guard_dir="$XDG_RUNTIME_DIR/tavelin"  # the lock and the socket of the running c
 # key code, modifier mask and command.
 write_config() {
   local key_code=$1 modifiers=$2 command=$3
-  mkdir -p "$config_dir"
-  cat >"$config.new" <<JSON
-{
-  "sequences": [
-    {"id": "s1", "keys": "qq", "description": "Toggle recent apps", "action": {"kind": "app", "action": {"kind": "toggle"}}},
+  install_config "$config" \
+    '{"id": "s1", "keys": "qq", "description": "Toggle recent apps", "action": {"kind": "app", "action": {"kind": "toggle"}}},
     {"id": "s2", "keys": "wh", "description": "Window: Move Left", "action": {"kind": "window", "action": "moveLeft"}},
-    {"id": "s3", "keys": "wn", "description": "Window: Move to Next Display", "action": {"kind": "window", "action": "moveToNextDisplay"}}
-  ],
-  "global_keys": [
-    {"id": "g1", "key_code": $key_code, "modifiers": $modifiers, "description": "Write a file", "action": {"kind": "command", "command": "$command"}}
-  ],
-  "activation_hotkey": {"key_code": 49, "modifiers": 2048},
-  "main_window": {"width": 600, "height": 400},
-  "settings_window": {"width": 600, "height": 500},
-  "view_type": "compact",
-  "terminal": "com.apple.Terminal"
-}
-JSON
-  mv "$config.new" "$config"  # as an editor saves: a new file renamed over
+    {"id": "s3", "keys": "wn", "description": "Window: Move to Next Display", "action": {"kind": "window", "action": "moveToNextDisplay"}}' \
+    "{\"id\": \"g1\", \"key_code\": $key_code, \"modifiers\": $modifiers, \"description\": \"Write a file\", \"action\": {\"kind\": \"command\", \"command\": \"$command\"}}"
 }
 
 start_xterm() {  # NAME X: an xterm whose instance name is NAME; prints its window id
@@ -453,23 +423,7 @@ command_comma_shows_settings() {
 
 # A configuration with SEQUENCES (JSON objects, comma-separated) and nothing
 # else bound; the text is taken as it stands, never expanded again.
-write_sequences_config() {  # SEQUENCES
-  mkdir -p "$config_dir"
-  cat >"$config.new" <<JSON
-{
-  "sequences": [
-    $1
-  ],
-  "global_keys": [],
-  "activation_hotkey": {"key_code": 49, "modifiers": 2048},
-  "main_window": {"width": 600, "height": 400},
-  "settings_window": {"width": 600, "height": 500},
-  "view_type": "compact",
-  "terminal": "com.apple.Terminal"
-}
-JSON
-  mv "$config.new" "$config"
-}
+write_sequences_config() { install_config "$config" "$1" ""; }  # SEQUENCES
 
 # One sequence whose command appends a line to a file, and nothing else.
 write_sequence_config() {  # KEYS COMMAND
