@@ -14,19 +14,10 @@ build=${1:-build}
 rounds=15          # per timing; medians are reported
 typeahead_rounds=10
 
+source e2e/helpers.sh  # install_missing, wait_for, openbox_config, install_config, stop_started
+
 # --- what it needs ------------------------------------------------------------
-need=(rofi sxhkd xvfb openbox xterm xdotool x11-utils)
-missing=()
-for p in "${need[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "bench: installing ${missing[*]}" >&2
-  if [[ $(id -u) -ne 0 ]]; then sudo=sudo; else sudo=; fi
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+install_missing rofi sxhkd xvfb openbox xterm xdotool x11-utils
 [[ -f $build/CMakeCache.txt ]] || cmake -S . -B "$build" -G Ninja >/dev/null
 cmake -S . -B "$build" -DTAVELIN_BENCH=ON >/dev/null
 cmake --build "$build" --target tavelin tavelin_desktop_probe >/dev/null
@@ -36,14 +27,8 @@ probe=$(realpath "$build/bench/tavelin_desktop_probe")
 # --- the desktop ----------------------------------------------------------------
 work=$(mktemp -d /tmp/tavelin-bench-XXXXXX)
 pids=()
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap stop_started EXIT
 fail() { echo "bench: $*" >&2; exit 1; }
-source e2e/helpers.sh  # wait_for, openbox_config, install_config
 
 openbox_config "$work/openbox/rc.xml"
 mkfifo "$work/display.fifo"

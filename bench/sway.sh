@@ -29,21 +29,10 @@ rounds=${rounds:-15}
 typeahead_rounds=${typeahead_rounds:-20}
 scenario=bench
 
-need=(sway wtype grim jq foot fuzzel wofi tofi)
-missing=()
-for p in "${need[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "bench sway: installing ${missing[*]}" >&2
-  if [[ $(id -u) -ne 0 ]]; then sudo=sudo; else sudo=; fi
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+source e2e/sway/session.sh  # start_session, stop_session, start_client, wait_for, install_config
+install_missing sway wtype grim jq foot fuzzel wofi tofi
 [[ -x $build/app/tavelin ]] || cmake --build "$build" --target tavelin >/dev/null
 
-source e2e/sway/session.sh  # start_session, stop_session, start_client, wait_for, install_config
 sway_config_more='output HEADLESS-1 mode --custom 1440x900@240Hz
 for_window [app_id="benchterm"] floating enable, resize set 400 300, move position 20 20'
 trap stop_session EXIT

@@ -56,3 +56,25 @@ install_config() {
   tavelin_config "$@" >"$file.new"
   mv "$file.new" "$file"
 }
+
+# stop_started: ends every process in pids, last started first, waits for
+# every child and removes the work folder.
+stop_started() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+
+# install_missing PACKAGE...: installs from Debian those not yet installed
+# (with sudo when not root); the benchmarks bring their peers this way.
+install_missing() {
+  local p missing=() sudo=
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  ((${#missing[@]})) || return 0
+  echo "installing ${missing[*]}" >&2
+  [[ $(id -u) -eq 0 ]] || sudo=sudo
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}

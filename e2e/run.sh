@@ -5,19 +5,14 @@
 set -euo pipefail
 scenario=$1 tavelin=$2 hold_chord=$3
 
+# wait_for, openbox_config, install_config, stop_started
+source "$(dirname "$0")/helpers.sh"
+
 work=$(mktemp -d /tmp/tavelin-e2e-XXXXXX)
 pids=()
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap stop_started EXIT
 
 fail() { echo "e2e $scenario: $*" >&2; [[ -f ${log:-} ]] && sed 's/^/  log: /' "$log" >&2; [[ -s $work/tavelin.out ]] && sed 's/^/  out: /' "$work/tavelin.out" >&2; exit 1; }
-
-# wait_for, openbox_config, install_config
-source "$(dirname "$0")/helpers.sh"
 
 # --- the desktop -------------------------------------------------------------
 openbox_config "$work/openbox/rc.xml"
