@@ -10,7 +10,8 @@ source "$(dirname "$0")/helpers.sh"
 
 work=$(mktemp -d /tmp/tavelin-e2e-XXXXXX)
 pids=()
-trap stop_started EXIT
+cleanup() { stop_started; }  # the name scenarios chain their own traps to
+trap cleanup EXIT
 
 fail() { echo "e2e $scenario: $*" >&2; [[ -f ${log:-} ]] && sed 's/^/  log: /' "$log" >&2; [[ -s $work/tavelin.out ]] && sed 's/^/  out: /' "$work/tavelin.out" >&2; exit 1; }
 
