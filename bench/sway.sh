@@ -52,7 +52,7 @@ ms() { awk -v us="$1" 'BEGIN {if (us == "-") print "-"; else printf "%.1f ms", u
 lines() { wc -l <"$fired"; }
 
 # Sway's binding events, one time stamp a line, as they come.
-swaymsg -r -m -t subscribe '["binding"]' | while IFS= read -r _; do now; done >"$work/bindings" &
+swaymsg -r -m -t subscribe '["binding"]' 2>/dev/null | while IFS= read -r _; do now; done >"$work/bindings" &
 pids+=($!)
 bindings() { wc -l <"$work/bindings"; }
 binding_after() {  # COUNT: the time of binding event COUNT+1, once it came
