@@ -7,6 +7,7 @@ a scenario can poll it.
   atspi_reader.py showing NAME        the windows holding a showing element named NAME
   atspi_reader.py set-text NAME TEXT  replaces the text of the showing field NAME
   atspi_reader.py press NAME          presses the showing button NAME by its action
+  atspi_reader.py focused             the names of the showing elements with the focus
 """
 import sys
 
@@ -58,6 +59,11 @@ def main(argv):
         return 0
     if command == "showing":
         found = [window.name for window, _ in named(app, argv[2])]
+        print("\n".join(found))
+        return 0 if found else 1
+    if command == "focused":
+        found = [node.name for window in [app.getChildAtIndex(i) for i in range(app.childCount)] if window
+                 for node in walk(window) if showing(node) and node.getState().contains(pyatspi.STATE_FOCUSED)]
         print("\n".join(found))
         return 0 if found else 1
     if command == "set-text":
