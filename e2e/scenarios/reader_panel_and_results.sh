@@ -30,8 +30,8 @@ tray_panel_is_read_and_driven_by_a_screen_reader() {
   ! reader showing "Open Tavelin" >/dev/null || fail "the panel's rows are showing after it closed"
 }
 
-# A result is announced: the status bar's new name reaches the bus as an
-# event a reader hears, with the sentence in it.
+# A result is announced once: the status bar's new name reaches the bus as
+# one event a reader hears, with the sentence in it.
 a_result_is_announced_to_a_screen_reader() {
   /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || fail "python3-pyatspi is not installed"
   start_accessibility_bus
@@ -50,4 +50,6 @@ a_result_is_announced_to_a_screen_reader() {
   reader press Apply || fail "Apply could not be pressed"
   heard() { grep -P '^object:property-change:accessible-name\tstatus bar\t.*Window is now 720×480\.' "$work/heard.log"; }
   wait_for "the result to be announced" 5 heard
+  sleep 0.5
+  (($(heard | wc -l) == 1)) || fail "the result was announced $(heard | wc -l) times"
 }
