@@ -38,7 +38,9 @@ a_result_is_announced_to_a_screen_reader() {
   write_config 17 6144 "true"
   start_tavelin
   wait_for "Tavelin on the accessibility bus" 10 reader windows
-  reader listen object:property-change:accessible-name >"$work/heard.log" 2>&1 &
+  # Started itself, not through the function, so that $! is the listener.
+  /usr/bin/python3 "$(dirname "$0")/atspi_reader.py" listen object:property-change:accessible-name \
+    >"$work/heard.log" 2>&1 &
   pids+=($!)
   wait_for "the listener" 5 grep -q '^listening$' "$work/heard.log"
 
