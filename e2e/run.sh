@@ -375,21 +375,26 @@ default_browser_runs_s() {
   wait_for "the ran line" 5 grep -q "ran App: Open/Focus test-browser" "$log"
 }
 
-# With a system tray (trayer, docked at the bottom), a click on Tavelin's icon
-# brings up its panel over the icon; Down then Return opens the typing window.
-tray_panel_opens_typing_window() {
-  write_config 17 6144 "true"
+# A system tray (trayer, docked at the bottom) for Tavelin's icon.
+start_tray() {
   trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
     --SetPartialStrut true --transparent false >"$work/trayer.log" 2>&1 &
   pids+=($!)
   wait_for "the tray" 10 xdotool search --onlyvisible --class trayer
+}
+# The icon: Tavelin's window inside the tray.
+tray_icon() {
+  local tray; tray=$(xdotool search --onlyvisible --class trayer | head -n 1)
+  xwininfo -tree -id "$tray" | awk '/\("tavelin" "Tavelin"\)/ {print $1; exit}' | grep .
+}
+
+# With a system tray, a click on Tavelin's icon brings up its panel over the
+# icon; Down then Return opens the typing window.
+tray_panel_opens_typing_window() {
+  write_config 17 6144 "true"
+  start_tray
   start_tavelin
   ! grep -q "No system tray" "$log" || fail "Tavelin found no tray"
-  # The icon is Tavelin's window inside the tray.
-  tray_icon() {
-    local tray; tray=$(xdotool search --onlyvisible --class trayer | head -n 1)
-    xwininfo -tree -id "$tray" | awk '/\("tavelin" "Tavelin"\)/ {print $1; exit}' | grep .
-  }
   wait_for "the icon in the tray" 10 tray_icon
   local icon; icon=$(tray_icon)
   xdotool mousemove --window "$icon" 8 8 click 1
