@@ -63,18 +63,17 @@ permissions_buttons_check_again() {
   kill -KILL "$openbox_pid"
   wait "$openbox_pid" 2>/dev/null || true
   start_tavelin
-  wait_for "both capabilities blocked" 5 grep -q "blocked globalKeys, windowControl" "$log"
+  wait_for "the start-up to find capabilities missing" 5 grep -q "blocked · required permissions are off" "$log"
   wait_for "the settings window" 10 settings_window_shown
   # No window manager: the keyboard focus is given straight to the window.
   local settings; settings=$(settings_window_shown | head -n 1)
   xdotool windowfocus --sync "$settings"
-  local presses=0 pair keys
+  # From the tabs, the first card's button; the second card's is the next
+  # Tab stop (both stay, as both capabilities stay blocked).
+  local pair keys=(ctrl+5 Tab)
   for pair in "Global keys:The X server refused a test chord" "Window control:No window manager is running"; do
-    presses=$((presses + 1))
-    # From the tabs, the visible buttons in the order of their cards.
-    keys=(ctrl+1 ctrl+5)
-    for _ in $(seq "$presses"); do keys+=(Tab); done
     xdotool key "${keys[@]}" space
+    keys=(Tab)
     wait_for "the ${pair%%:*} card checked again" 5 grep -q "blocked · Checked again: ${pair%%:*}\. ${pair#*:}" "$log"
   done
   (($(grep -c "Checked again" "$log") == 2)) || fail "a press checked more than its own card: $(grep "Checked again" "$log")"
