@@ -34,6 +34,8 @@ packages=(
   # real terminals for the terminal scenarios; kitty and alacritty draw with
   # OpenGL, which mesa's software renderer gives them under Xvfb
   kitty alacritty lxterminal libgl1-mesa-dri
+  # more X11 terminals, each sent a test end to end
+  rxvt-unicode stterm qterminal xfce4-terminal
   # the sway scenarios: a headless compositor, Qt's Wayland plugin, keys typed
   # and screens shot on Wayland, X clients through XWayland, a Wayland
   # terminal; `setpriv` (util-linux) runs the compositor as a plain user;

@@ -10,6 +10,7 @@
 #include "fakes/FakeBundle.hpp"
 #include "fakes/FakeDesktop.hpp"
 #include "fakes/FakePermissionProbe.hpp"
+#include "fakes/LogRecorder.hpp"
 #include "fakes/ManualClock.hpp"
 
 namespace tavelin::app {
@@ -33,6 +34,7 @@ struct Rig {
   testing::FakeBundle bundle;
   std::shared_ptr<PermissionController> controller;
   std::unique_ptr<PermissionsPaneModel> model;
+  testing::LogRecorder log;
 };
 
 TEST(PermissionsPane, GrantedCardsSayWhatWasFoundAndHaveNoButton) {
@@ -59,6 +61,12 @@ TEST(PermissionsPane, ABlockedCardSaysWhyAndItsButtonChecksAgainAtOnce) {
   EXPECT_EQ(rig.card(windowControl).detail, rig.probe.windows.detail);
   EXPECT_TRUE(rig.card(windowControl).checkAgain);
 
+  // Pressed while nothing changed, the answer still reaches the log.
+  rig.model->press(windowControl);
+  EXPECT_TRUE(rig.log.has(LogLevel::Info,
+                          "blocked · Checked again: Window control. No window manager is running: nothing announces "
+                          "_NET_SUPPORTING_WM_CHECK."));
+
   // The window manager comes back: "Check again" finds it without waiting
   // for the poll.
   rig.probe.grantAll();
@@ -67,6 +75,8 @@ TEST(PermissionsPane, ABlockedCardSaysWhyAndItsButtonChecksAgainAtOnce) {
   EXPECT_EQ(rig.probe.checks, checks + 1);
   EXPECT_EQ(rig.card(windowControl).status, Status::granted);
   EXPECT_FALSE(rig.card(windowControl).checkAgain);
+  EXPECT_TRUE(rig.log.has(LogLevel::Info,
+                          "granted · Checked again: Window control. Openbox carries out window moves and activation."));
 }
 
 }  // namespace

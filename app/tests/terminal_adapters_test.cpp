@@ -189,7 +189,7 @@ TEST_F(TerminalAdaptersTest, HandsEachTerminalItsArgumentList) {
 // the entry runs: every one gets the command line that runs the login shell
 // in a new window of its own, after its own convention.
 TEST_F(TerminalAdaptersTest, EachLinuxTerminalGetsItsOwnCommandLine) {
-  const std::string loginShell = "/usr/bin/fish -lc " + LoginShell::word(command + "\nexec /usr/bin/fish -l");
+  const std::string loginShell = "/usr/bin/fish -lc " + shell_word(command + "\nexec /usr/bin/fish -l");
   const std::vector<std::pair<std::string, std::vector<std::string>>> table{
       {"xterm", {"-e"}},
       {"uxterm", {"-e"}},

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "desktop/TestApplications.hpp"
@@ -276,6 +277,33 @@ TEST_F(DesktopEntriesTest, LaunchesDetachedWithFieldCodesRemovedAndArgumentsAfte
   EXPECT_NE(parent, ::getpid()) << "not our child to reap";
   EXPECT_EQ(sessionId, *pid) << "a session of its own";
   apps.release(*pid);
+}
+
+// An entry that runs in a terminal goes to the desktop's terminal in the way
+// that terminal takes a command; the recorder stands in for each terminal.
+TEST_F(DesktopEntriesTest, AnEntryInATerminalIsHandedOverAsThatTerminalTakesACommand) {
+  const std::string record = (apps.root / "bin" / "record").string();
+  const std::string command = record + "\n--in-terminal\n";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"xterm", "-e\n" + command},
+      {"x-terminal-emulator", "-e\n" + command},
+      {"gnome-terminal", "--\n" + command},
+      {"xfce4-terminal", "-x\n" + command},
+      {"xdg-terminal-exec", command},
+      {"kitty", command},
+      {"tilix", "-e\n" + record + " --in-terminal\n"},
+      {"wezterm", "start\n--\n" + command},
+  };
+  for (const auto& [program, arguments] : cases) {
+    const auto pid = entries.launch(apps.inTerminal, {}, DesktopEntries::TerminalProgram{record, "/usr/bin/" + program});
+    ASSERT_TRUE(pid) << pid.error();
+    ASSERT_TRUE(XvfbSession::waitUntil([&] { return apps.recorded(*pid, "args").has_value(); }));
+    EXPECT_EQ(apps.recorded(*pid, "args"), arguments) << program;
+    apps.release(*pid);
+  }
+  const auto nowhere = entries.launch(apps.inTerminal, {});
+  ASSERT_FALSE(nowhere);
+  EXPECT_EQ(nowhere.error(), "In Terminal runs in a terminal, and there is no terminal here.");
 }
 
 TEST_F(DesktopEntriesTest, ALaunchThatCannotRunSaysWhy) {

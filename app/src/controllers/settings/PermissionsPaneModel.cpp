@@ -1,5 +1,7 @@
 #include "controllers/settings/PermissionsPaneModel.hpp"
 
+#include "runtime/Log.hpp"
+
 namespace tavelin::app {
 
 PermissionsPaneModel::PermissionsPaneModel(PermissionController& permissions)
@@ -43,6 +45,13 @@ void PermissionsPaneModel::refresh() {
   if (next != state_.value()) state_.set(std::move(next));
 }
 
-void PermissionsPaneModel::press(Permission) { permissions_.refresh(); }
+// The answer goes to the log even when nothing changed: whoever pressed the
+// button can read there what the desktop said.
+void PermissionsPaneModel::press(Permission permission) {
+  permissions_.refresh();
+  const bool granted = permissions_.granted().value().contains(permission);
+  Log::info(std::string(statusWord(granted ? Status::granted : Status::blocked)) + " · Checked again: " +
+            std::string(title(permission)) + ". " + permissions_.detail(permission));
+}
 
 }  // namespace tavelin::app

@@ -16,10 +16,6 @@ class LoginShell {
   // login shell, which keeps the window open at a prompt.
   // `shell` is the value of SHELL, as `userShell` reads it.
   static std::vector<std::string> arguments(const std::string& command, const std::optional<std::string>& shell);
-
-  // `text` as one word of shell code: as it is when it is a plain word (a
-  // path of letters, digits and /._+-,:@), else single-quoted.
-  static std::string word(const std::string& text);
 };
 
 }  // namespace tavelin::app

@@ -1,6 +1,5 @@
 #include "controllers/terminal/Terminal.hpp"
 
-#include "controllers/terminal/TerminalCommandLine.hpp"
 #include "platform/ApplicationName.hpp"
 
 namespace tavelin::app {
@@ -30,7 +29,7 @@ Terminal::Terminal(const std::string& id, const Workspace& workspace, const Disp
     // A terminal program whose command line is known is driven as well as
     // a catalogue terminal, though by its -e driver.
     const auto program = workspace.applicationProgram(*url);
-    recognised = program && isKnownTerminalProgram(*program);
+    recognised = program && is_known_terminal_program(*program);
   }
   // A location with no name to show (a bare "/") says less than the id.
   if (name.empty()) name = id;

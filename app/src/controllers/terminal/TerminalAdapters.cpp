@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "controllers/terminal/Terminal.hpp"
-#include "controllers/terminal/TerminalCommandLine.hpp"
 #include "runtime/Log.hpp"
 
 namespace tavelin::app {
@@ -16,7 +15,7 @@ TerminalAdapters::TerminalAdapters(TerminalLaunch& launch, ScriptRunner& scripts
       wezTerm_(launch),
       alacritty_(launch),
       kitty_(launch, kittyArguments),
-      execFlag_(launch, terminalArguments) {}
+      execFlag_(launch, terminal_command_line) {}
 
 // No default branch: a new driver does not compile until it has an adapter.
 TerminalAdapter& TerminalAdapters::adapter(TerminalDriver driver) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <system_error>
@@ -303,7 +304,7 @@ std::optional<DesktopEntry> DesktopEntries::match(const WindowIdentity& window) 
 
 std::expected<int, std::string> DesktopEntries::launch(const std::string& path,
                                                        const std::vector<std::string>& arguments,
-                                                       const std::vector<std::string>& terminal) const {
+                                                       const std::optional<TerminalProgram>& terminal) const {
   const GObjectPtr<GDesktopAppInfo> info = loadEntry(path);
   if (!info) return std::unexpected(path + " is not an application entry that can be started.");
   const std::string name = entryOf(info.get(), idForPath(fs::path(path))).name;
@@ -315,8 +316,10 @@ std::expected<int, std::string> DesktopEntries::launch(const std::string& path,
   // Started bare, a program that wants a terminal would run unseen, its
   // streams on /dev/null.
   if (g_desktop_app_info_get_boolean(info.get(), "Terminal")) {
-    if (terminal.empty()) return std::unexpected(name + " runs in a terminal, and there is no terminal here.");
-    command.insert(command.begin(), terminal.begin(), terminal.end());
+    if (!terminal) return std::unexpected(name + " runs in a terminal, and there is no terminal here.");
+    std::vector<std::string> inTerminal{terminal->path};
+    std::ranges::move(terminal_command_line(terminal->program, command), std::back_inserter(inTerminal));
+    command = std::move(inTerminal);
   }
   const GString folder{g_desktop_app_info_get_string(info.get(), "Path")};
   return spawnDetached(command, folder && *folder != '\0' ? folder.get() : nullptr);

@@ -48,14 +48,22 @@ class DesktopEntries {
   static std::optional<std::string> programOf(const std::string& path);
   std::optional<DesktopEntry> match(const WindowIdentity& window) const;
 
+  // The terminal an entry that runs in one is handed to: the path started,
+  // and the program it really is (where the path is a link, such as
+  // x-terminal-emulator), whose command line it takes.
+  struct TerminalProgram {
+    std::string path;
+    std::string program;
+  };
+
   // Starts the entry's command with `arguments` after it as a process of its
   // own: a new session, standard streams on /dev/null, no other descriptor
   // inherited, not our child. An entry that runs in a terminal (Terminal=true)
-  // is handed to `terminal`, a terminal program and the flag it takes a
-  // command after; without one it does not start. Gives its process id, or
-  // why it could not start, as a sentence.
+  // is handed to `terminal` in the way that terminal takes a command; without
+  // one it does not start. Gives its process id, or why it could not start,
+  // as a sentence.
   std::expected<int, std::string> launch(const std::string& path, const std::vector<std::string>& arguments,
-                                         const std::vector<std::string>& terminal = {}) const;
+                                         const std::optional<TerminalProgram>& terminal = std::nullopt) const;
   // Starts the program at `path` with `arguments`, detached as above.
   static std::expected<int, std::string> launchProgram(const std::string& path,
                                                        const std::vector<std::string>& arguments);

@@ -160,7 +160,7 @@ void X11Workspace::openApplication(const std::string& url, const OpenConfigurati
       return completion({running.front(), std::nullopt});
     }
   }
-  const auto pid = entries_.launch(url, configuration.arguments, terminalCommand());
+  const auto pid = entries_.launch(url, configuration.arguments, terminalProgram());
   if (!pid) return completion({nullptr, pid.error()});
   const std::shared_ptr<X11RunningApplication> launched = handleFor(*pid, false);
   launched->setIdentity({entry->name, entry->id});
@@ -185,10 +185,11 @@ void X11Workspace::openProgram(const std::string& path, const OpenConfiguration&
   completion({launched, std::nullopt});
 }
 
-std::vector<std::string> X11Workspace::terminalCommand() const {
-  auto program = defaultTerminalProgram(roles_);
-  if (!program) return {};
-  return {std::move(*program), "-e"};
+std::optional<DesktopEntries::TerminalProgram> X11Workspace::terminalProgram() const {
+  auto path = defaultTerminalProgram(roles_);
+  if (!path) return std::nullopt;
+  std::string program = roles_.programAt(*path).value_or(*path);
+  return DesktopEntries::TerminalProgram{std::move(*path), std::move(program)};
 }
 
 RunningApplicationRef X11Workspace::frontmostApplication() const {

@@ -73,8 +73,8 @@ class X11Workspace final : public Workspace {
   // application's location), or brings its running copy forward.
   void openProgram(const std::string& path, const OpenConfiguration& configuration,
                    std::function<void(OpenResult)> completion);
-  // The terminal an entry that wants one is handed to, with its -e.
-  std::vector<std::string> terminalCommand() const;
+  // The desktop's default terminal, which entries that want one are handed to.
+  std::optional<DesktopEntries::TerminalProgram> terminalProgram() const;
 
   std::shared_ptr<ClientWindows> windows_;
   DesktopEntries entries_;
