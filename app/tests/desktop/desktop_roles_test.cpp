@@ -35,6 +35,27 @@ TEST(DesktopRoles, ResolveThroughMimeappsEntryIdsAndPrograms) {
   EXPECT_EQ(resolvedUrl("com.raphaelamorim.rio"), std::nullopt);
 }
 
+// Debian's x-terminal-emulator may lead to a wrapper script beside the
+// terminal; the terminal's entry still names it, and nothing else does.
+TEST(DesktopRoles, AWrapperBesideAProgramIsThatProgram) {
+  struct Case {
+    const char* executable;
+    const char* wanted;
+    bool same;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"/usr/bin/xfce4-terminal", "/usr/bin/xfce4-terminal", true},
+           {"/usr/bin/xfce4-terminal", "/usr/bin/xfce4-terminal.wrapper", true},
+           {"/usr/bin/gnome-terminal", "/usr/bin/gnome-terminal.wrapper", true},
+           {"/opt/bin/xfce4-terminal", "/usr/bin/xfce4-terminal.wrapper", false},  // another folder
+           {"/usr/bin/xfce4-terminal.wrapper", "/usr/bin/xfce4-terminal", false},  // only the wrapper leads on
+           {"/usr/bin/xterm", "/usr/bin/.wrapper", false},
+           {"/usr/bin/lxterm", "/usr/bin/xterm", false},
+       }) {
+    EXPECT_EQ(GioRoleDesktop::runsSameProgram(c.executable, c.wanted), c.same) << c.executable << " ~ " << c.wanted;
+  }
+}
+
 class DesktopRolesWorkspaceTest : public X11DesktopTest {
  protected:
   void SetUp() override {

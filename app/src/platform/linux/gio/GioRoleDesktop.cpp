@@ -105,6 +105,13 @@ std::optional<DesktopEntry> GioRoleDesktop::withKeyword(std::string_view keyword
   return id ? entries_.find(*id) : std::nullopt;
 }
 
+bool GioRoleDesktop::runsSameProgram(const fs::path& executable, const fs::path& wanted) {
+  if (executable == wanted) return true;
+  const std::string name = wanted.filename().string();
+  return name.ends_with(kWrapperSuffix) &&
+         executable == wanted.parent_path() / name.substr(0, name.size() - kWrapperSuffix.size());
+}
+
 std::optional<DesktopEntry> GioRoleDesktop::runningProgram(std::string_view program) const {
   const std::string wanted(program);
   std::function<bool(GDesktopAppInfo*)> runs;
@@ -113,7 +120,8 @@ std::optional<DesktopEntry> GioRoleDesktop::runningProgram(std::string_view prog
     const fs::path real = fs::canonical(wanted, error);
     if (error) return std::nullopt;
     runs = [real](GDesktopAppInfo* info) {
-      return realProgram(g_app_info_get_executable(reinterpret_cast<GAppInfo*>(info))) == real;
+      const auto executable = realProgram(g_app_info_get_executable(reinterpret_cast<GAppInfo*>(info)));
+      return executable && runsSameProgram(*executable, real);
     };
   } else {
     runs = [&wanted](GDesktopAppInfo* info) {

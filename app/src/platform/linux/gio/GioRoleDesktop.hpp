@@ -1,5 +1,8 @@
 #pragma once
 
+#include <filesystem>
+#include <string_view>
+
 #include "platform/linux/gio/DesktopEntries.hpp"
 #include "platform/linux/gio/SystemRoles.hpp"
 
@@ -25,6 +28,13 @@ class GioRoleDesktop final : public RoleDesktop {
   // program, the Name of the entry running the same program, else the real
   // program's file name (x-terminal-emulator is only a link to one).
   std::optional<std::string> nameAt(const std::string& url) const;
+
+  // Whether an entry whose command is `executable` runs `wanted` (both real
+  // paths). Debian's x-terminal-emulator often leads to a `.wrapper` script
+  // beside the terminal it starts (xfce4-terminal.wrapper): that is the same
+  // program, so it is shown by the terminal's own entry.
+  static bool runsSameProgram(const std::filesystem::path& executable, const std::filesystem::path& wanted);
+  static constexpr std::string_view kWrapperSuffix = ".wrapper";
 
  private:
   DesktopEntries entries_;
