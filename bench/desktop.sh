@@ -64,6 +64,9 @@ lines() { wc -l <"$fired"; }
 
 # --- Tavelin -----------------------------------------------------------------------
 write_config() { install_config "$config_dir/config.json" "$(cat "$1")" "" list; }  # a sequences file (JSON array members)
+cpu_ms() {  # PID: the processor time all its threads have had so far, which the machine's load barely moves
+  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ns += $1} END {printf "%d", ns / 1000000}'
+}
 start_tavelin() {
   rm -f "$log"
   local started; started=$(date +%s%3N)
@@ -71,6 +74,7 @@ start_tavelin() {
   tavelin_pid=$!
   pids+=($tavelin_pid)
   wait_for "Tavelin's hot keys" 20 grep -q "  hotkeys " "$log"
+  startup_cpu_ms=$(cpu_ms "$tavelin_pid")
   local stamp; stamp=$(grep -m1 "  hotkeys " "$log" | cut -c1-23)
   startup_ms=$(($(date -d "$stamp" +%s%3N) - started))
 }
@@ -89,6 +93,7 @@ write_config "$work/few.json"
 focus_term
 start_tavelin
 tavelin_startup=$startup_ms
+tavelin_startup_cpu=$startup_cpu_ms
 sleep 1  # settled: the first frames drawn, the caches filled
 tavelin_rss=$("$probe" rss "$tavelin_pid")
 
@@ -170,6 +175,7 @@ write_config "$work/many.json"
 focus_term
 start_tavelin
 many_startup=$startup_ms
+many_startup_cpu=$startup_cpu_ms
 redraws=()
 for _ in $(seq "$rounds"); do
   focus_term
@@ -254,10 +260,10 @@ echo "chord and \"zq\" typed at once (rofi: and Return), rounds fired by time be
 row "  Tavelin" "0 ms ${typed_ahead[0]} · 5 ms ${typed_ahead[5]} · 20 ms ${typed_ahead[20]}"
 row "  sxhkd + rofi -dmenu" "0 ms ${dmenu_ahead[0]} · 5 ms ${dmenu_ahead[5]} · 20 ms ${dmenu_ahead[20]}"
 row "last key of \"wh\" → xterm moved" "$(ms "$(median "${moves[@]}")")"
-row "start-up → \"hotkeys … registered\"" "$tavelin_startup ms"
+row "start-up → \"hotkeys … registered\"" "$tavelin_startup ms (processor time $tavelin_startup_cpu ms)"
 row "resident memory after start-up" "$(mb "$tavelin_rss") (sxhkd idle: $(mb "$sxhkd_rss"))"
 echo "10,000 sequences"
-row "  start-up → \"hotkeys … registered\"" "$many_startup ms"
+row "  start-up → \"hotkeys … registered\"" "$many_startup ms (processor time $many_startup_cpu ms)"
 row "  resident memory" "$(mb "$many_rss")"
 row "  key → list redrawn" "$(ms "$(median "${redraws[@]}")")"
 echo "the same with the probe asking the server over and over from the start"

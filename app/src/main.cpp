@@ -9,6 +9,7 @@
 
 #include "controllers/AppDelegate.hpp"
 #include "controllers/FirstRunDefaults.hpp"
+#include "platform/linux/posix/FreedMemory.hpp"
 #include "platform/linux/posix/OldPlaceMove.hpp"
 #include "platform/linux/posix/RuntimeFolder.hpp"
 #include "platform/linux/qt/LinuxBundle.hpp"
@@ -112,6 +113,7 @@ int main(int argc, char** argv) {
     windows.tray.show();
     (*session)->watch(system.main);
     if (!signals.installed()) Log::warn("SIGTERM, SIGINT, SIGHUP and the like will end Tavelin without its stop line, and a closed output may end it at once.");
+    returnFreedMemory();
   });
   return QApplication::exec();
 }

@@ -5,6 +5,7 @@
 // fault and its line and column.
 
 #include <tavelin/config.hpp>
+#include <tavelin/text.hpp>
 
 #include "json_stream.hpp"
 #include "json_text.hpp"
@@ -222,7 +223,13 @@ class Handler {
   bool Double(double) { return unexpected_event(); }
 
   const std::optional<Failure>& failure() const { return failure_; }
-  Settings take_settings() { return std::move(settings_); }
+  Settings take_settings() {
+    // The lists grew by doubling while read; the configuration lives as long
+    // as the program, so it keeps no room it will not use.
+    settings_.sequences.shrink_to_fit();
+    settings_.global_keys.shrink_to_fit();
+    return std::move(settings_);
+  }
 
   // RapidJSON's own refusal as a sentence.
   std::string syntax_error(rapidjson::ParseErrorCode code, std::size_t offset) const {
@@ -638,19 +645,13 @@ class Handler {
   AppDraft app_;
 };
 
-}  // namespace
-
-std::expected<Settings, std::string> settings_from_json(std::string_view json) {
-  // Some editors start a UTF-8 file with a byte order mark; it is not part of
-  // the text, and positions are counted as the editor shows them, without it.
-  if (json.starts_with("\xEF\xBB\xBF")) json.remove_prefix(3);
+template <unsigned Flags>
+std::expected<Settings, std::string> read_settings(std::string_view json) {
   try {
     json::CountingStream stream(json);
     Handler handler(stream);
     rapidjson::Reader reader;
-    constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag |
-                               rapidjson::kParseNumbersAsStringsFlag;
-    const rapidjson::ParseResult result = reader.Parse<flags>(stream, handler);
+    const rapidjson::ParseResult result = reader.Parse<Flags>(stream, handler);
     if (result.IsError()) {
       if (handler.failure()) return std::unexpected(describe(*handler.failure()));
       return std::unexpected(handler.syntax_error(result.Code(), result.Offset()));
@@ -661,6 +662,21 @@ std::expected<Settings, std::string> settings_from_json(std::string_view json) {
   } catch (const std::bad_alloc&) {
     return std::unexpected("not enough memory to read the configuration");
   }
+}
+
+}  // namespace
+
+std::expected<Settings, std::string> settings_from_json(std::string_view json) {
+  // Some editors start a UTF-8 file with a byte order mark; it is not part of
+  // the text, and positions are counted as the editor shows them, without it.
+  if (json.starts_with("\xEF\xBB\xBF")) json.remove_prefix(3);
+  constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
+  // Checking the encoding character by character is most of RapidJSON's
+  // time. Text found valid UTF-8 in one fast pass (which accepts nothing
+  // RapidJSON's check refuses) is read without it; only text that is not is
+  // read with it, which says where it goes wrong.
+  if (text::is_valid_utf8(json)) return read_settings<flags>(json);
+  return read_settings<flags | rapidjson::kParseValidateEncodingFlag>(json);
 }
 
 }  // namespace tavelin

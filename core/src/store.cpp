@@ -21,7 +21,7 @@ Store::Store(fs::path path, Settings settings, std::string known, const ChordSpe
       lock_(std::make_unique<std::shared_mutex>()),
       changing_(std::make_unique<std::mutex>()),
       settings_(std::move(settings)),
-      known_(std::move(known)) {}
+      known_(Known::of(known)) {}
 
 std::expected<Store, CoreError> Store::open(const fs::path& path, const ChordSpelling& spelling) {
   return open(path, spelling, default_settings);
@@ -45,6 +45,10 @@ std::expected<Store, CoreError> Store::open(const fs::path& path, const ChordSpe
   auto loaded = files::load(path);
   if (!loaded) return std::unexpected(loaded.error());
   return Store(path, std::move(loaded->settings), std::move(loaded->bytes), spelling);
+}
+
+Store::Known Store::Known::of(std::string_view bytes) {
+  return {bytes.size(), std::hash<std::string_view>{}(bytes)};
 }
 
 std::string Store::path() const { return files::display(path_); }
@@ -101,13 +105,13 @@ Store::Result Store::commit(Settings settings) {
   bool edited = false;
   auto written = files::write(path_, settings, [&]() -> std::expected<void, CoreError> {
     auto on_disk = files::bytes_on_disk(path_);
-    if (on_disk && (!on_disk->has_value() || **on_disk == known_)) return {};
+    if (on_disk && (!on_disk->has_value() || Known::of(**on_disk) == known_)) return {};
     edited = true;
     return std::unexpected(CoreError{CoreError::Kind::Io, {}});
   });
   if (edited) return std::unexpected(take_in_edit());
   if (!written) return std::unexpected(written.error());
-  known_ = std::move(*written);
+  known_ = Known::of(*written);
   std::unique_lock guard(*lock_);
   settings_ = settings;
   return settings;
@@ -117,7 +121,7 @@ CoreError Store::take_in_edit() {
   const std::string refused = "The config file was changed on disk since it was last read; the change was not saved.";
   auto loaded = files::load(path_);
   if (!loaded) return {CoreError::Kind::Io, refused + " " + loaded.error().message};
-  known_ = std::move(loaded->bytes);
+  known_ = Known::of(loaded->bytes);
   std::unique_lock guard(*lock_);
   settings_ = std::move(loaded->settings);
   return {CoreError::Kind::Io, refused + " It has been reloaded."};
@@ -242,7 +246,7 @@ Store::Result Store::reload() {
   std::lock_guard serial(*changing_);
   auto loaded = files::load(path_);
   if (!loaded) return std::unexpected(loaded.error());
-  known_ = std::move(loaded->bytes);
+  known_ = Known::of(loaded->bytes);
   std::unique_lock guard(*lock_);
   settings_ = loaded->settings;
   return std::move(loaded->settings);

@@ -47,6 +47,10 @@ std::expected<std::string, int> read_all(const fs::path& path) {
   Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) return std::unexpected(errno);
   std::string contents;
+  // Room for the whole file at once: the bytes are kept while the program
+  // runs, and a string grown by doubling holds up to twice their size.
+  struct stat about {};
+  if (::fstat(fd.get(), &about) == 0 && about.st_size > 0) contents.reserve(static_cast<std::size_t>(about.st_size));
   char buffer[65536];
   for (;;) {
     const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);

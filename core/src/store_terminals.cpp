@@ -2,6 +2,7 @@
 #include <tavelin/terminal.hpp>
 
 #include <algorithm>
+#include <shared_mutex>
 
 #include "store_rules.hpp"
 
@@ -19,7 +20,15 @@ void add_unless_listed(std::vector<std::string>& list, std::string_view id) {
 }  // namespace
 
 std::vector<std::string> Store::terminal_list(const std::vector<std::string>& installed) const {
-  const Settings s = settings();
+  // Only the terminal members, not the whole configuration with its sequences.
+  struct {
+    std::vector<std::string> removed_terminals, added_terminals;
+    std::string terminal;
+  } s;
+  {
+    std::shared_lock guard(*lock_);
+    s = {settings_.removed_terminals, settings_.added_terminals, settings_.terminal};
+  }
   std::vector<std::string> list;
   add_unless_listed(list, fallback_terminal());
   for (const TerminalOption& option : terminal_options()) {

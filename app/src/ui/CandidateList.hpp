@@ -65,11 +65,6 @@ class CandidateList final : public QWidget, public AccessibleItems {
 
  private:
   void changed(ViewType viewType, QString emptyText);
-  int gridFirstLineHeight(const CandidateRow& row, int cellWidth) const;
-  // The cell of one row; in the grid layout from all of `cells`.
-  QRect cell(std::size_t index, int width) const;
-  // The height of one row in the list and compact layouts, where all are alike.
-  int uniformRowHeight() const;
 
   CandidateRows rows_;
   ViewType viewType_ = ViewType::Compact;

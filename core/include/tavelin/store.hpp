@@ -111,9 +111,16 @@ class Store {
   std::unique_ptr<std::shared_mutex> lock_;
   std::unique_ptr<std::mutex> changing_;
   Settings settings_;
-  // The file's bytes as the store last read or wrote them; guarded by
-  // `changing_`.
-  std::string known_;
+  // The file as the store last read or wrote it, by its length and a digest
+  // of its bytes: enough to tell an edit made meanwhile without keeping a
+  // copy of the whole file while the program runs. Guarded by `changing_`.
+  struct Known {
+    std::size_t size = 0;
+    std::size_t digest = 0;
+    static Known of(std::string_view bytes);
+    bool operator==(const Known&) const = default;
+  };
+  Known known_;
 };
 
 }  // namespace tavelin
