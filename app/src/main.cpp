@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
   }
   SystemServices system(bundle);
   // The one place the kind of desktop session decides.
-  auto session = DesktopSession::start(system.environment);
+  auto session = DesktopSession::start(system.environment, system.main);
   if (!session) return refuse(session.error());
   const std::string config = moveOldFilesAndStartLog(places, bundle);
   if (const auto weakness = instance.weakness(role)) Log::warn(*weakness);

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/linux/posix/InfoPlist.hpp"
+#include "platform/linux/foreign/InfoPlist.hpp"
 #include "temp_dir.hpp"
 
 namespace tavelin::app {

@@ -16,7 +16,7 @@
 #include "fakes/FakeAppleScriptEngine.hpp"
 #include "fakes/ManualClock.hpp"
 #include "fakes/Outcomes.hpp"
-#include "platform/linux/posix/NoAppleScriptEngine.hpp"
+#include "platform/linux/foreign/NoAppleScriptEngine.hpp"
 #include "platform/linux/posix/PosixProcesses.hpp"
 #include "platform/linux/posix/ProcessEnvironment.hpp"
 

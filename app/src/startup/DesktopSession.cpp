@@ -23,11 +23,12 @@ std::expected<void, std::string> DesktopSession::prepare() {
   return XcbDisplay::prepare();
 }
 
-std::expected<std::unique_ptr<DesktopSession>, std::string> DesktopSession::start(const Environment& environment) {
-  if (onSway()) return SwayDesktopSession::start(environment("SWAYSOCK").value_or(""));
+std::expected<std::unique_ptr<DesktopSession>, std::string> DesktopSession::start(const Environment& environment,
+                                                                                   MainQueue& main) {
+  if (onSway()) return SwayDesktopSession::start(environment("SWAYSOCK").value_or(""), main);
   const auto display = XcbDisplay::ofApplication();
   if (!display) return std::unexpected(display.error());
-  return std::make_unique<X11Session>(*display, environment);
+  return std::make_unique<X11Session>(*display, environment, main);
 }
 
 }  // namespace tavelin::app

@@ -32,8 +32,10 @@ class DesktopSession {
   // Chooses the session before the application object exists (Qt needs its
   // platform by then), or says why there is none to run on.
   static std::expected<void, std::string> prepare();
-  // The session's objects, once the application object exists.
-  static std::expected<std::unique_ptr<DesktopSession>, std::string> start(const Environment& environment);
+  // The session's objects, once the application object exists; `main`
+  // outlives them.
+  static std::expected<std::unique_ptr<DesktopSession>, std::string> start(const Environment& environment,
+                                                                           MainQueue& main);
 
   virtual HotkeyService& hotkeys() = 0;
   virtual PermissionProbe& probe() = 0;

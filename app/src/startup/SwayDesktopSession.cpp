@@ -5,8 +5,9 @@
 
 namespace tavelin::app {
 
-std::expected<std::unique_ptr<DesktopSession>, std::string> SwayDesktopSession::start(const std::string& socketPath) {
-  std::unique_ptr<SwayDesktopSession> session(new SwayDesktopSession);
+std::expected<std::unique_ptr<DesktopSession>, std::string> SwayDesktopSession::start(const std::string& socketPath,
+                                                                                       MainQueue& main) {
+  std::unique_ptr<SwayDesktopSession> session(new SwayDesktopSession(main));
   auto connected = SwayDesktop::connect(
       socketPath, {HotkeyController::kActivationId, QtTypingWindow::kTitle, session->entries_});
   if (!connected) return std::unexpected(connected.error());

@@ -14,7 +14,8 @@ namespace tavelin::app {
 class SwayDesktopSession final : public DesktopSession {
  public:
   // Connects to sway on `socketPath`, or says why not.
-  static std::expected<std::unique_ptr<DesktopSession>, std::string> start(const std::string& socketPath);
+  static std::expected<std::unique_ptr<DesktopSession>, std::string> start(const std::string& socketPath,
+                                                                           MainQueue& main);
   ~SwayDesktopSession() override;
 
   HotkeyService& hotkeys() override { return sway_->hotkeys(); }
@@ -33,11 +34,11 @@ class SwayDesktopSession final : public DesktopSession {
   void onLost(std::function<void(const std::string& sentence)>) override {}
 
  private:
-  SwayDesktopSession() = default;
+  explicit SwayDesktopSession(MainQueue& main) : entries_(nullptr, main, 0) {}
 
   // Installed applications, launching and files, which sway does not know:
   // the X11 workspace's, with no display of its own to read.
-  X11Workspace entries_{nullptr, 0};
+  X11Workspace entries_;
   std::unique_ptr<SwayDesktop> sway_;
 };
 

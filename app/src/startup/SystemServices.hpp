@@ -1,13 +1,13 @@
 #pragma once
 
 #include "platform/Bundle.hpp"
+#include "platform/linux/foreign/NoAppleScriptEngine.hpp"
 #include "platform/linux/gio/DesktopApplicationFiles.hpp"
 #include "platform/linux/gio/GioApplicationRoles.hpp"
 #include "platform/linux/gio/GioDesktopColorScheme.hpp"
 #include "platform/linux/gio/GioRoleDesktop.hpp"
 #include "platform/linux/posix/InotifyFolderWatch.hpp"
 #include "platform/linux/posix/LinuxOperatingSystem.hpp"
-#include "platform/linux/posix/NoAppleScriptEngine.hpp"
 #include "platform/linux/posix/PosixFiles.hpp"
 #include "platform/linux/posix/PosixProcesses.hpp"
 #include "platform/linux/posix/ProcessEnvironment.hpp"

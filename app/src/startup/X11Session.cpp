@@ -8,12 +8,12 @@
 
 namespace tavelin::app {
 
-X11Session::X11Session(const XcbDisplay& display, const Environment& environment)
+X11Session::X11Session(const XcbDisplay& display, const Environment& environment, MainQueue& main)
     : connection_(display.connection),
       hotkeys_(connection_, display.root),
       probe_(connection_, hotkeys_,
              {.screenNumber = display.screenNumber, .wayland = environment("WAYLAND_DISPLAY").has_value()}),
-      workspace_(connection_, display.screenNumber),
+      workspace_(connection_, main, display.screenNumber),
       windowControl_(connection_, display.screenNumber),
       screens_(connection_, display.screenNumber),
       keys_(connection_),

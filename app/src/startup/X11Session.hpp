@@ -25,7 +25,7 @@ namespace tavelin::app {
 // translator, and for the desktop services reading the same connection.
 class X11Session final : public DesktopSession {
  public:
-  X11Session(const XcbDisplay& display, const Environment& environment);
+  X11Session(const XcbDisplay& display, const Environment& environment, MainQueue& main);
   ~X11Session() override;
 
   HotkeyService& hotkeys() override { return hotkeys_; }

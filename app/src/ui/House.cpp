@@ -128,11 +128,21 @@ QColor House::statusColor(Status status, const Surface& surface) {
 }
 
 void House::paintCard(QPainter& painter, const QRect& bounds, double radius, const Surface& surface) {
+  paintCard(painter, QRectF(bounds), radius, surface.card, surface.line);
+}
+
+void House::paintCard(QPainter& painter, const QRectF& bounds, double radius, const QColor& fill,
+                      const QColor& edge) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(surface.line, 1));
-  painter.setBrush(surface.card);
-  painter.drawRoundedRect(QRectF(bounds).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+  painter.setBrush(fill);
+  if (edge.isValid()) {
+    painter.setPen(QPen(edge, 1));
+    painter.drawRoundedRect(bounds.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+  } else {
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(bounds, radius, radius);
+  }
   painter.restore();
 }
 

@@ -11,6 +11,7 @@
 class QPainter;
 class QPalette;
 class QRect;
+class QRectF;
 
 namespace tavelin::app {
 
@@ -68,6 +69,11 @@ struct House {
   // The house card: `surface.card` inside a one-pixel `line` edge, rounded
   // by `radius`, filling `bounds` (the edge drawn on the half pixel, crisp).
   static void paintCard(QPainter& painter, const QRect& bounds, double radius, const Surface& surface);
+  // A card in other colours: `fill` inside a one-pixel `edge` on the half
+  // pixel inside `bounds`, or filling `bounds` edgeless when `edge` is
+  // invalid (a card whose edge is drawn apart, or that has none).
+  static void paintCard(QPainter& painter, const QRectF& bounds, double radius, const QColor& fill,
+                        const QColor& edge = QColor());
 };
 
 }  // namespace tavelin::app

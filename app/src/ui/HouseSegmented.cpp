@@ -88,12 +88,8 @@ QPushButton* HouseSegmented::segment(int value) const {
 }
 
 void HouseSegmented::paintEvent(QPaintEvent*) {
-  const House::Surface s = House::surface(palette());
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(QPen(s.line, 1));
-  painter.setBrush(s.card);
-  painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+  House::paintCard(painter, rect(), 8, House::surface(palette()));
 }
 
 }  // namespace tavelin::app

@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -15,6 +14,7 @@
 
 #include "ui/HouseAccessibility.hpp"
 #include "ui/WindowChrome.hpp"
+#include "ui/WindowShowing.hpp"
 
 namespace tavelin::app {
 namespace {
@@ -59,6 +59,9 @@ QtTypingWindow::QtTypingWindow(QWidget* view, WindowSize contentSize, const Typi
   // keys in the window behind.
   create();
   windowHandle()->installEventFilter(this);
+  activation_ = new ActivationOnExpose(*this, [this](std::uint64_t nativeWindow) {
+    if (managed() && desktop_.activate) desktop_.activate(nativeWindow);
+  });
   applyChrome((desktop_.compositing && desktop_.compositing()));
   invalidateFrame();
   if (desktop_.stage && desktop_.stage->watchFocusLost) {
@@ -132,10 +135,7 @@ void QtTypingWindow::setContentSize(WindowSize size) {
 
 void QtTypingWindow::center() {
   if (desktop_.stage) return desktop_.stage->center();
-  QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
-  if (!on) return;
-  const QRect area = on->availableGeometry();
-  move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+  centerOnScreen(*this);
 }
 
 void QtTypingWindow::makeKeyAndOrderFront() {
@@ -148,7 +148,6 @@ void QtTypingWindow::makeKeyAndOrderFront() {
     return;
   }
   const bool wasHidden = !QWidget::isVisible();
-  activationPending_ = true;
   showPending_ = true;
   show();
   raise();
@@ -160,16 +159,14 @@ void QtTypingWindow::makeKeyAndOrderFront() {
     const bool composited = desktop_.compositing && desktop_.compositing();
     if (composited != composited_) applyChrome(composited);
   }
+  activation_->request();
   // Already mapped (shown again while up): no expose will come to wait for.
-  if (windowHandle() && windowHandle()->isExposed()) {
-    requestActivation();
-    reportShown();
-  }
+  if (windowHandle()->isExposed()) reportShown();
 }
 
 void QtTypingWindow::orderOut() {
   dragOffset_.reset();
-  activationPending_ = false;
+  activation_->cancel();
   showPending_ = false;
   wasActive_ = false;
   if (desktop_.stage) {
@@ -186,11 +183,6 @@ void QtTypingWindow::orderOut() {
 }
 
 bool QtTypingWindow::managed() const { return !windowFlags().testFlag(Qt::BypassWindowManagerHint); }
-
-void QtTypingWindow::requestActivation() {
-  activationPending_ = false;
-  if (managed() && !isActiveWindow() && desktop_.activate) desktop_.activate(static_cast<std::uint64_t>(winId()));
-}
 
 // Reported once the expose that draws the first frame has been handled, so
 // that what the report changes is drawn as an ordinary update.
@@ -223,9 +215,8 @@ bool QtTypingWindow::eventFilter(QObject* watched, QEvent* event) {
     QCoreApplication::sendEvent(windowHandle(), again.get());
     return true;
   }
-  if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
-    if (activationPending_) requestActivation();
-    if (showPending_) reportShown();
+  if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed() && showPending_) {
+    reportShown();
   }
   return QWidget::eventFilter(watched, event);
 }
@@ -236,7 +227,7 @@ void QtTypingWindow::changeEvent(QEvent* event) {
   if (event->type() != QEvent::ActivationChange) return;
   if (isActiveWindow()) {
     wasActive_ = true;
-    activationPending_ = false;
+    activation_->cancel();
     // Out of the stage with the keys, and nobody here asked: the chord.
     comeOutIfBroughtOut();
     return;

@@ -15,6 +15,7 @@
 
 namespace tavelin::app {
 
+class ActivationOnExpose;
 class WindowChrome;
 
 // The typing window on Qt: a frameless window above the others, with
@@ -98,7 +99,6 @@ class QtTypingWindow final : public QWidget, public TypingWindow {
   // Whether a window manager frames and places the window (a window with a
   // title bar) or the window is left to itself (borderless).
   bool managed() const;
-  void requestActivation();
   // With a stage: the desktop has brought the window out itself (the chord)
   // and the controller is told; true when it is now shown.
   bool comeOutIfBroughtOut();
@@ -117,7 +117,7 @@ class QtTypingWindow final : public QWidget, public TypingWindow {
   bool wasActive_ = false;         // had the keys since it was last shown
   bool staged_ = false;            // shown, with a stage: out of its hiding place
   bool comingOut_ = false;         // the desktop is bringing it out itself, now
-  bool activationPending_ = false;  // shown, waiting to be mapped to ask for the keys
+  ActivationOnExpose* activation_ = nullptr;  // owned by the window
   bool showPending_ = false;        // shown, not yet reported as on screen
   bool framePending_ = false;       // a frame for the next showing is to be drawn
   bool frameStale_ = true;          // the last frame handed over (if any) no longer fits

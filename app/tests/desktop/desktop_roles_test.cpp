@@ -12,6 +12,7 @@
 #include "desktop/TestApplications.hpp"
 #include "controllers/terminal/Terminal.hpp"
 #include "desktop/X11DesktopTest.hpp"
+#include "fakes/ManualClock.hpp"
 #include "platform/linux/gio/GioRoleDesktop.hpp"
 #include "platform/linux/x11/X11Workspace.hpp"
 #include "temp_dir.hpp"
@@ -61,7 +62,7 @@ class DesktopRolesWorkspaceTest : public X11DesktopTest {
   void SetUp() override {
     X11DesktopTest::SetUp();
     if (HasFatalFailure()) return;
-    workspace = std::make_unique<X11Workspace>(client->connection());
+    workspace = std::make_unique<X11Workspace>(client->connection(), queue);
   }
 
   // Opens `url` and gives the process it started, once it has recorded its
@@ -76,6 +77,8 @@ class DesktopRolesWorkspaceTest : public X11DesktopTest {
     return result->application;
   }
 
+  // Runs background work at once, on the test's thread.
+  ManualClock queue;
   std::unique_ptr<X11Workspace> workspace;
 };
 

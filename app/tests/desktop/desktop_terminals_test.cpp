@@ -20,6 +20,7 @@
 #include <tavelin/store.hpp>
 
 #include "controllers/terminal/Terminal.hpp"
+#include "fakes/ManualClock.hpp"
 #include "platform/linux/x11/X11Workspace.hpp"
 #include "temp_dir.hpp"
 #include "x11/XvfbSession.hpp"
@@ -89,7 +90,7 @@ class DesktopTerminalsTest : public ::testing::Test {
     ASSERT_TRUE(display_->ok()) << display_->reason();
     connection_ = xcb_connect(display_->display().c_str(), nullptr);
     ASSERT_FALSE(xcb_connection_has_error(connection_));
-    workspace = std::make_unique<X11Workspace>(connection_);
+    workspace = std::make_unique<X11Workspace>(connection_, queue);
   }
   void TearDown() override {
     workspace.reset();
@@ -98,6 +99,8 @@ class DesktopTerminalsTest : public ::testing::Test {
 
   static fs::path root() { return root_->path(); }
 
+  // Runs background work at once, on the test's thread.
+  ManualClock queue;
   std::unique_ptr<X11Workspace> workspace;
 
  private:

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "desktop/X11DesktopTest.hpp"
+#include "fakes/ManualClock.hpp"
 #include "platform/linux/x11/X11Workspace.hpp"
 
 namespace tavelin::app::testing {
@@ -19,7 +20,7 @@ class X11WorkspaceTest : public X11DesktopTest {
   void SetUp() override {
     X11DesktopTest::SetUp();
     if (HasFatalFailure()) return;
-    workspace = std::make_unique<X11Workspace>(client->connection());
+    workspace = std::make_unique<X11Workspace>(client->connection(), queue);
   }
 
   // Hands the workspace every event that has reached the connection.
@@ -36,6 +37,8 @@ class X11WorkspaceTest : public X11DesktopTest {
     return front && front->processIdentifier() == xterm.pid;
   }
 
+  // Runs background work at once, on the test's thread.
+  ManualClock queue;
   std::unique_ptr<X11Workspace> workspace;
 };
 

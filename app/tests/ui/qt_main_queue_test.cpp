@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "controllers/ScriptRunner.hpp"
-#include "platform/linux/posix/NoAppleScriptEngine.hpp"
+#include "platform/linux/foreign/NoAppleScriptEngine.hpp"
 #include "platform/linux/posix/PosixProcesses.hpp"
 #include "platform/linux/qt/QtMainQueue.hpp"
 #include "ui/QtEventLoop.hpp"

@@ -42,10 +42,7 @@ void ChordBox::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   const QRectF box = QRectF(rect()).adjusted(kRingRoom, kRingRoom, -kRingRoom, -kRingRoom);
-  // The edge is drawn inside the box's outline.
-  painter.setPen(QPen(recording_ ? House::amber300() : s.line, 1));
-  painter.setBrush(recording_ ? s.raised : s.card);
-  painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+  House::paintCard(painter, box, 8, recording_ ? s.raised : s.card, recording_ ? House::amber300() : s.line);
   // Amber says "listening"; the house's focus ring, in ink, says only that
   // the keyboard is here.
   if (recording_) {

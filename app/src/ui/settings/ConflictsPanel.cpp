@@ -29,10 +29,7 @@ void ConflictsPanel::setSentences(const std::vector<std::string>& sentences) {
 
 void ConflictsPanel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(House::surface(palette()).card);
-  painter.drawRoundedRect(rect(), kRadius, kRadius);
+  House::paintCard(painter, QRectF(rect()), kRadius, House::surface(palette()).card);
 }
 
 }  // namespace tavelin::app

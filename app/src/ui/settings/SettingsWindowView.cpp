@@ -8,13 +8,13 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
 #include "ui/House.hpp"
 #include "ui/HouseAccessibility.hpp"
 #include "ui/HouseSurface.hpp"
+#include "ui/WindowShowing.hpp"
 #include "ui/settings/SettingsToolbar.hpp"
 
 namespace tavelin::app {
@@ -60,7 +60,6 @@ SettingsWindowView::SettingsWindowView(const SettingsWindowLayout& layout, Setti
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                            Qt::WindowCloseButtonHint),
       events_(std::move(events)),
-      desktop_(std::move(desktop)),
       panes_(panes),
       reported_(fitted(layout.contentSize, layout.minimumContentSize)) {
   // A main window is read as a frame, not as a filler inside one; set
@@ -98,7 +97,7 @@ SettingsWindowView::SettingsWindowView(const SettingsWindowLayout& layout, Setti
   // mapped it asks the window manager for the keys itself, so that a
   // focus-stealing rule does not leave them in the window behind.
   create();
-  windowHandle()->installEventFilter(this);
+  activation_ = new ActivationOnExpose(*this, std::move(desktop.activate));
 }
 
 SettingsWindowView::~SettingsWindowView() = default;
@@ -119,15 +118,9 @@ WindowSize SettingsWindowView::contentSize() const {
   return {static_cast<double>(width()), static_cast<double>(height() - SettingsToolbar::kHeight)};
 }
 
-void SettingsWindowView::center() {
-  QScreen* on = screen() ? screen() : QGuiApplication::primaryScreen();
-  if (!on) return;
-  const QRect area = on->availableGeometry();
-  move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-}
+void SettingsWindowView::center() { centerOnScreen(*this); }
 
 void SettingsWindowView::makeKeyAndOrderFront() {
-  activationPending_ = true;
   if (isMinimized()) {
     showNormal();
   } else {
@@ -135,28 +128,14 @@ void SettingsWindowView::makeKeyAndOrderFront() {
   }
   raise();
   activateWindow();
-  // Already mapped (shown again while up): no expose will come to wait for.
-  if (windowHandle() && windowHandle()->isExposed()) requestActivation();
+  activation_->request();
 }
 
 void SettingsWindowView::performClose() { close(); }
 
-void SettingsWindowView::requestActivation() {
-  activationPending_ = false;
-  if (!isActiveWindow() && desktop_.activate) desktop_.activate(static_cast<std::uint64_t>(winId()));
-}
-
-bool SettingsWindowView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == windowHandle() && event->type() == QEvent::Expose && activationPending_ &&
-      windowHandle()->isExposed()) {
-    requestActivation();
-  }
-  return QWidget::eventFilter(watched, event);
-}
-
 void SettingsWindowView::closeEvent(QCloseEvent* event) {
   // Only hidden: the same window, on the same tab, comes back on the next show.
-  activationPending_ = false;
+  activation_->cancel();
   if (events_.willClose) events_.willClose();
   event->accept();
 }

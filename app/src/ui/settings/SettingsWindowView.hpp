@@ -11,6 +11,7 @@ class QStackedWidget;
 
 namespace tavelin::app {
 
+class ActivationOnExpose;
 class SettingsToolbar;
 
 // The settings window on Qt: a titled, resizable window with the tabs as a
@@ -49,18 +50,14 @@ class SettingsWindowView final : public QWidget, public SettingsWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void requestActivation();
-
   SettingsWindowEvents events_;
-  Desktop desktop_;
   Panes panes_;
   SettingsToolbar* toolbar_ = nullptr;
   QStackedWidget* stack_ = nullptr;
-  WindowSize reported_{};           // the content size last reported, or laid out
-  bool activationPending_ = false;  // shown, waiting to be mapped to ask for the keys
+  ActivationOnExpose* activation_ = nullptr;
+  WindowSize reported_{};  // the content size last reported, or laid out
 };
 
 }  // namespace tavelin::app

@@ -58,11 +58,9 @@ QRect TerminalList::card() const { return contentsRect(); }
 void TerminalList::paintEvent(QPaintEvent*) {
   const House::Surface s = House::surface(palette());
   QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(s.card);
-  painter.drawRoundedRect(QRectF(card()), kRadius, kRadius);
+  House::paintCard(painter, QRectF(card()), kRadius, s.card);
   if (targeted_) {
+    painter.setRenderHint(QPainter::Antialiasing);
     // A 2-wide ring, 2 outside the card, its corners following the card's.
     painter.setPen(QPen(s.amberText, 2));
     painter.setBrush(Qt::NoBrush);

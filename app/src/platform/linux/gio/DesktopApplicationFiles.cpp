@@ -1,6 +1,6 @@
 #include "platform/linux/gio/DesktopApplicationFiles.hpp"
 
-#include "platform/linux/posix/InfoPlist.hpp"
+#include "platform/linux/foreign/InfoPlist.hpp"
 
 namespace tavelin::app {
 

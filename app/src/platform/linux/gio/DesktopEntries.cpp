@@ -16,27 +16,12 @@
 #include <tavelin/terminal.hpp>
 
 #include "platform/ApplicationName.hpp"
+#include "platform/linux/gio/GlibOwned.hpp"
 
 namespace tavelin::app {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ObjectUnref {
-  void operator()(void* object) const { g_object_unref(object); }
-};
-template <class T>
-using GObjectPtr = std::unique_ptr<T, ObjectUnref>;
-
-struct GFree {
-  void operator()(void* p) const { g_free(p); }
-};
-using GString = std::unique_ptr<char, GFree>;
-
-struct ErrorFree {
-  void operator()(GError* e) const { g_error_free(e); }
-};
-using GErrorPtr = std::unique_ptr<GError, ErrorFree>;
 
 // GLib's own messages are phrases; ours end as sentences do.
 std::string sentence(std::string text) {
@@ -47,19 +32,6 @@ std::string sentence(std::string text) {
 
 std::string describe(const GError* error, const char* otherwise) {
   return sentence(error != nullptr && error->message != nullptr ? error->message : otherwise);
-}
-
-GDesktopAppInfo* asDesktopAppInfo(GAppInfo* info) {
-  if (info == nullptr ||
-      g_type_check_instance_is_a(reinterpret_cast<GTypeInstance*>(info), g_desktop_app_info_get_type()) == 0) {
-    return nullptr;
-  }
-  return reinterpret_cast<GDesktopAppInfo*>(info);
-}
-
-std::string stripSuffix(std::string_view text, std::string_view suffix) {
-  if (text.size() > suffix.size() && text.ends_with(suffix)) text.remove_suffix(suffix.size());
-  return std::string(text);
 }
 
 bool endsWithIgnoringCase(std::string_view text, std::string_view suffix) {
@@ -80,7 +52,7 @@ std::string idForPath(const fs::path& file) {
     const fs::path relative = file.lexically_relative(folder);
     if (!relative.empty() && *relative.begin() != "..") return desktopIdForRelativePath(relative.string());
   }
-  return stripSuffix(file.filename().string(), ".desktop");
+  return desktopIdOfFileName(file.filename().string());
 }
 
 DesktopEntry entryOf(GDesktopAppInfo* info, std::string id) {
@@ -148,8 +120,14 @@ std::expected<void, std::string> openWithDefaultHandler(const std::string& uri) 
 
 }  // namespace
 
+std::string desktopIdOfFileName(std::string_view name) {
+  constexpr std::string_view suffix = ".desktop";
+  if (name.size() > suffix.size() && name.ends_with(suffix)) name.remove_suffix(suffix.size());
+  return std::string(name);
+}
+
 std::string desktopIdForRelativePath(std::string_view relative) {
-  std::string id = stripSuffix(relative, ".desktop");
+  std::string id = desktopIdOfFileName(relative);
   std::ranges::replace(id, '/', '-');
   return id;
 }
@@ -211,7 +189,7 @@ std::vector<DesktopEntry> DesktopEntries::all() const {
   for (GList* item = list; item != nullptr; item = item->next) {
     GDesktopAppInfo* info = asDesktopAppInfo(static_cast<GAppInfo*>(item->data));
     const char* id = info != nullptr ? g_app_info_get_id(static_cast<GAppInfo*>(item->data)) : nullptr;
-    if (id != nullptr) entries.push_back(entryOf(info, stripSuffix(id, ".desktop")));
+    if (id != nullptr) entries.push_back(entryOf(info, desktopIdOfFileName(id)));
   }
   g_list_free_full(list, g_object_unref);
   return entries;
@@ -268,7 +246,7 @@ namespace {
 std::optional<std::string> realProgramOf(GDesktopAppInfo* info) {
   const char* executable = g_app_info_get_executable(reinterpret_cast<GAppInfo*>(info));
   if (executable == nullptr || *executable == '\0') return std::nullopt;
-  const GString found{g_find_program_in_path(executable)};
+  const GCharPtr found{g_find_program_in_path(executable)};
   if (!found) return std::nullopt;
   std::error_code error;
   const fs::path real = fs::canonical(found.get(), error);
@@ -308,7 +286,7 @@ std::expected<int, std::string> DesktopEntries::launch(const std::string& path,
   const GObjectPtr<GDesktopAppInfo> info = loadEntry(path);
   if (!info) return std::unexpected(path + " is not an application entry that can be started.");
   const std::string name = entryOf(info.get(), idForPath(fs::path(path))).name;
-  const GString exec{g_desktop_app_info_get_string(info.get(), "Exec")};
+  const GCharPtr exec{g_desktop_app_info_get_string(info.get(), "Exec")};
   if (!exec || *exec == '\0') return std::unexpected(name + " has no command to run.");
   const auto argv = commandLine(exec.get(), arguments);
   if (!argv) return std::unexpected(name + "'s command cannot be read: " + argv.error());
@@ -321,7 +299,7 @@ std::expected<int, std::string> DesktopEntries::launch(const std::string& path,
     std::ranges::move(terminal_command_line(terminal->program, command), std::back_inserter(inTerminal));
     command = std::move(inTerminal);
   }
-  const GString folder{g_desktop_app_info_get_string(info.get(), "Path")};
+  const GCharPtr folder{g_desktop_app_info_get_string(info.get(), "Path")};
   return spawnDetached(command, folder && *folder != '\0' ? folder.get() : nullptr);
 }
 
@@ -368,7 +346,7 @@ std::string DesktopEntries::displayName(const std::string& path) {
 
 std::expected<void, std::string> DesktopEntries::revealInFileManager(const std::vector<std::string>& paths) {
   if (paths.empty()) return {};
-  std::vector<GString> uris;
+  std::vector<GCharPtr> uris;
   std::vector<const gchar*> uriList;
   for (const std::string& path : paths) {
     std::error_code error;
@@ -381,7 +359,7 @@ std::expected<void, std::string> DesktopEntries::revealInFileManager(const std::
   // A connection of our own for the one call: the shared session bus would
   // pin whatever bus this process first saw for its whole life.
   GError* raw = nullptr;
-  const GString address{g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &raw)};
+  const GCharPtr address{g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &raw)};
   GErrorPtr error{raw};
   raw = nullptr;
   if (address) {
@@ -414,7 +392,7 @@ std::expected<void, std::string> DesktopEntries::revealInFileManager(const std::
   }
   std::expected<void, std::string> result;
   for (const std::string& folder : folders) {
-    const GString uri{g_filename_to_uri(folder.c_str(), nullptr, nullptr)};
+    const GCharPtr uri{g_filename_to_uri(folder.c_str(), nullptr, nullptr)};
     auto opened = uri ? openWithDefaultHandler(uri.get()) : std::unexpected(folder + " is not a folder path.");
     if (!opened) {
       result = std::unexpected("no file manager answers on the session bus, and " + folder +

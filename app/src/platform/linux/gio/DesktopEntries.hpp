@@ -90,6 +90,9 @@ class DesktopEntries {
   static std::expected<void, std::string> openURL(const std::string& url);
 };
 
+// The desktop id an entry's file name (or GIO's id for it) gives: the name
+// less ".desktop".
+std::string desktopIdOfFileName(std::string_view name);
 // The desktop id of `relative`, a path below an applications folder.
 std::string desktopIdForRelativePath(std::string_view relative);
 

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "platform/linux/gio/GlibOwned.hpp"
+
 namespace tavelin::app {
 namespace {
 
@@ -139,17 +141,15 @@ bool GioDesktopColorScheme::followGnome(const std::string& schemaId) {
   g_settings_schema_unref(schema);
   if (!hasKey) return false;
   settings_ = g_settings_new(schemaId.c_str());
-  gchar* value = g_settings_get_string(settings_, kGnomeKey);
-  current_ = fromGnome(value != nullptr ? value : "");
-  g_free(value);
+  const GCharPtr value{g_settings_get_string(settings_, kGnomeKey)};
+  current_ = fromGnome(value ? value.get() : "");
   g_signal_connect(settings_, "changed::color-scheme", G_CALLBACK(&GioDesktopColorScheme::onGnomeChanged), this);
   return true;
 }
 
 void GioDesktopColorScheme::onGnomeChanged(GSettings* settings, const char* key, void* self) {
-  gchar* value = g_settings_get_string(settings, key);
-  const ColorScheme scheme = fromGnome(value != nullptr ? value : "");
-  g_free(value);
+  const GCharPtr value{g_settings_get_string(settings, key)};
+  const ColorScheme scheme = fromGnome(value ? value.get() : "");
   static_cast<GioDesktopColorScheme*>(self)->changed(scheme);
 }
 

@@ -9,31 +9,14 @@
 #include <tavelin/text.hpp>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <system_error>
+
+#include "platform/linux/gio/GlibOwned.hpp"
 
 namespace tavelin::app {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct GFree {
-  void operator()(void* p) const { g_free(p); }
-};
-using GString = std::unique_ptr<char, GFree>;
-
-std::string withoutDesktopSuffix(std::string_view id) {
-  if (id.ends_with(".desktop")) id.remove_suffix(std::string_view(".desktop").size());
-  return std::string(id);
-}
-
-GDesktopAppInfo* asDesktopAppInfo(GAppInfo* info) {
-  if (info == nullptr ||
-      g_type_check_instance_is_a(reinterpret_cast<GTypeInstance*>(info), g_desktop_app_info_get_type()) == 0) {
-    return nullptr;
-  }
-  return reinterpret_cast<GDesktopAppInfo*>(info);
-}
 
 // The id of the first installed application, by id, that `accepts`; shown
 // ones only unless told otherwise.
@@ -45,7 +28,7 @@ std::optional<std::string> firstId(const std::function<bool(GDesktopAppInfo*)>& 
     GDesktopAppInfo* info = asDesktopAppInfo(app);
     const char* id = g_app_info_get_id(app);
     if (info == nullptr || id == nullptr || (shownOnly && !g_app_info_should_show(app))) continue;
-    if (accepts(info)) ids.push_back(withoutDesktopSuffix(id));
+    if (accepts(info)) ids.push_back(desktopIdOfFileName(id));
   }
   g_list_free_full(list, g_object_unref);
   if (ids.empty()) return std::nullopt;
@@ -66,7 +49,7 @@ bool listed(const char* list, std::string_view word, char separator) {
 
 std::optional<fs::path> realProgram(const char* name) {
   if (name == nullptr || *name == '\0') return std::nullopt;
-  const GString found{g_find_program_in_path(name)};
+  const GCharPtr found{g_find_program_in_path(name)};
   if (!found) return std::nullopt;
   std::error_code error;
   fs::path real = fs::canonical(found.get(), error);
@@ -83,7 +66,7 @@ std::optional<DesktopEntry> GioRoleDesktop::defaultHandler(std::string_view cont
   GAppInfo* handler = g_app_info_get_default_for_type(type.c_str(), FALSE);
   if (handler == nullptr) return std::nullopt;
   const char* id = g_app_info_get_id(handler);
-  std::optional<DesktopEntry> found = id != nullptr ? entries_.find(withoutDesktopSuffix(id)) : std::nullopt;
+  std::optional<DesktopEntry> found = id != nullptr ? entries_.find(desktopIdOfFileName(id)) : std::nullopt;
   g_object_unref(handler);
   return found;
 }
@@ -143,7 +126,7 @@ std::vector<DesktopEntry> GioRoleDesktop::entriesWithCategory(std::string_view c
     const char* id = g_app_info_get_id(app);
     if (info == nullptr || id == nullptr || !g_app_info_should_show(app)) continue;
     if (!listed(g_desktop_app_info_get_categories(info), category, ';')) continue;
-    if (auto entry = entries_.find(withoutDesktopSuffix(id))) found.push_back(std::move(*entry));
+    if (auto entry = entries_.find(desktopIdOfFileName(id))) found.push_back(std::move(*entry));
   }
   g_list_free_full(list, g_object_unref);
   std::ranges::sort(found, [](const DesktopEntry& a, const DesktopEntry& b) {
@@ -174,7 +157,7 @@ std::optional<std::string> GioRoleDesktop::nameAt(const std::string& url) const 
 
 std::optional<std::string> GioRoleDesktop::program(std::string_view name) const {
   const std::string wanted(name);
-  const GString found{g_find_program_in_path(wanted.c_str())};
+  const GCharPtr found{g_find_program_in_path(wanted.c_str())};
   if (!found) return std::nullopt;
   return std::string(found.get());
 }

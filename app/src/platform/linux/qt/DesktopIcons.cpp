@@ -2,19 +2,17 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <gio/gdesktopappinfo.h>
+
+#include "platform/linux/gio/GlibOwned.hpp"
 
 namespace tavelin::app {
 namespace {
 
 QString iconKey(const std::string& entryPath) {
-  GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(entryPath.c_str());
+  const GObjectPtr<GDesktopAppInfo> info{g_desktop_app_info_new_from_filename(entryPath.c_str())};
   if (!info) return {};
-  gchar* value = g_desktop_app_info_get_string(info, "Icon");
-  const QString key = value ? QString::fromUtf8(value).trimmed() : QString();
-  g_free(value);
-  g_object_unref(info);
-  return key;
+  const GCharPtr value{g_desktop_app_info_get_string(info.get(), "Icon")};
+  return value ? QString::fromUtf8(value.get()).trimmed() : QString();
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 #include <tavelin/terminal.hpp>
 
@@ -36,8 +35,8 @@ xcb_timestamp_t eventTime(const xcb_generic_event_t* event) {
 
 }  // namespace
 
-X11Workspace::X11Workspace(xcb_connection_t* connection, int screenNumber)
-    : windows_(std::make_shared<ClientWindows>(connection, screenNumber)) {
+X11Workspace::X11Workspace(xcb_connection_t* connection, MainQueue& main, int screenNumber)
+    : main_(main), windows_(std::make_shared<ClientWindows>(connection, screenNumber)) {
   EwmhConnection& ewmh = windows_->ewmh();
   if (!ewmh.connected()) return;
   // The mask is per client: keep whatever this connection already selects on
@@ -265,11 +264,11 @@ void X11Workspace::revealInFileManager(const std::vector<std::string>& paths,
                                        std::function<void(std::optional<std::string>)> completion) {
   // D-Bus may take its time (a file manager started on demand); nothing here
   // waits for the answer.
-  std::thread([paths, completion = std::move(completion)] {
+  main_.background([paths, completion = std::move(completion)] {
     const auto shown = DesktopEntries::revealInFileManager(paths);
     if (!completion) return;
     completion(shown ? std::nullopt : std::optional<std::string>(revealFailure(paths, shown.error())));
-  }).detach();
+  });
 }
 
 std::optional<std::string> X11Workspace::openURL(const std::string& url) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/MainQueue.hpp"
 #include "platform/Workspace.hpp"
 #include "platform/linux/gio/DesktopEntries.hpp"
 #include "platform/linux/gio/GioRoleDesktop.hpp"
@@ -23,10 +24,11 @@ namespace tavelin::app {
 // that reads the connection's events.
 class X11Workspace final : public Workspace {
  public:
-  // `connection` stays the caller's and must outlive the workspace. Adds
-  // property changes on the root window to the events this connection
+  // `connection` stays the caller's and must outlive the workspace, as
+  // `main` must, whose background runs what would keep the caller waiting.
+  // Adds property changes on the root window to the events this connection
   // already selects there, for the activation notification.
-  explicit X11Workspace(xcb_connection_t* connection, int screenNumber = 0);
+  X11Workspace(xcb_connection_t* connection, MainQueue& main, int screenNumber = 0);
 
   // Every event read from the connection goes through here. A change of the
   // active window notifies the activation observers when another application
@@ -56,8 +58,8 @@ class X11Workspace final : public Workspace {
   void onDidActivateApplication(std::function<void(RunningApplicationRef)> observer) override;
 
   void activateSelf() override;
-  // Returns at once; the file manager is asked from a thread of its own, and
-  // a failure is logged.
+  // Returns at once; the file manager is asked in the background, and a
+  // failure is logged.
   void revealInFileManager(const std::vector<std::string>& paths,
                            std::function<void(std::optional<std::string>)> completion) override;
   // A failure, or a URL with no meaning here, is logged.
@@ -76,6 +78,7 @@ class X11Workspace final : public Workspace {
   // The desktop's default terminal, which entries that want one are handed to.
   std::optional<DesktopEntries::TerminalProgram> terminalProgram() const;
 
+  MainQueue& main_;
   std::shared_ptr<ClientWindows> windows_;
   DesktopEntries entries_;
   GioRoleDesktop roles_;

@@ -1,4 +1,4 @@
-#include "platform/linux/posix/NoAppleScriptEngine.hpp"
+#include "platform/linux/foreign/NoAppleScriptEngine.hpp"
 
 namespace tavelin::app {
 

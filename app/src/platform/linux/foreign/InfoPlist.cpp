@@ -1,4 +1,4 @@
-#include "platform/linux/posix/InfoPlist.hpp"
+#include "platform/linux/foreign/InfoPlist.hpp"
 
 #include <filesystem>
 #include <fstream>
