@@ -25,7 +25,10 @@ bool SequenceEditor::keysReady() const {
 KeySequence SequenceEditor::finished() const {
   const State& state = this->state().value();
   // Keys as typed: spaces are keys, and the store trims the ends.
-  return {.id = sequence_.id, .keys = state.keys, .description = resolvedDescription(), .action = *state.draft.action()};
+  return {.id = sequence_.id,
+          .keys = state.keys,
+          .description = resolvedDescription(),
+          .action = *state.draft.action()};
 }
 
 }  // namespace tavelin::app

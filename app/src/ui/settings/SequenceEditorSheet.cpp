@@ -6,7 +6,8 @@
 namespace tavelin::app {
 
 SequenceEditorSheet::SequenceEditorSheet(QWidget* parent, std::shared_ptr<SequenceEditor> editor, Dialogs& dialogs)
-    : BindingEditorSheet(parent, kSize, std::move(editor), dialogs), keys_(new HouseTextField(qtText(SequenceEditor::kKeysPrompt))) {
+    : BindingEditorSheet(parent, kSize, std::move(editor), dialogs),
+      keys_(new HouseTextField(qtText(SequenceEditor::kKeysPrompt))) {
   keys_->setFixedWidth(kKeysWidth + 2 * HouseStyle::kRingRoom);
   body().addWidget(new LabelledRow(qtText(SequenceEditor::kKeysLabel), keys_));
   body().addWidget(new Hint(qtText(SequenceEditor::kKeysHint)));
