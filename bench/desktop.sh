@@ -4,6 +4,7 @@
 # same way (bench/desktop_probe.cpp: keys through XTest, the screen's pixels
 # and window places read back from the server). Prints one report.
 #   bash bench/desktop.sh [BUILD-DIRECTORY]      (default: build)
+# Ends with the rows of bench/sway.sh, the same asked on a headless sway.
 # Needs root or sudo once, to install the peers and the desktop from Debian.
 set -euo pipefail
 trap 'echo "bench: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
@@ -13,19 +14,10 @@ build=${1:-build}
 rounds=15          # per timing; medians are reported
 typeahead_rounds=10
 
+source e2e/helpers.sh  # install_missing, wait_for, openbox_config, install_config, stop_started
+
 # --- what it needs ------------------------------------------------------------
-need=(rofi sxhkd xvfb openbox xterm xdotool x11-utils)
-missing=()
-for p in "${need[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "bench: installing ${missing[*]}" >&2
-  if [[ $(id -u) -ne 0 ]]; then sudo=sudo; else sudo=; fi
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+install_missing rofi sxhkd xvfb openbox xterm xdotool x11-utils
 [[ -f $build/CMakeCache.txt ]] || cmake -S . -B "$build" -G Ninja >/dev/null
 cmake -S . -B "$build" -DTAVELIN_BENCH=ON >/dev/null
 cmake --build "$build" --target tavelin tavelin_desktop_probe >/dev/null
@@ -35,38 +27,15 @@ probe=$(realpath "$build/bench/tavelin_desktop_probe")
 # --- the desktop ----------------------------------------------------------------
 work=$(mktemp -d /tmp/tavelin-bench-XXXXXX)
 pids=()
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-die() { echo "bench: $*" >&2; exit 1; }
-wait_for() {  # DESCRIPTION SECONDS COMMAND...
-  local what=$1 seconds=$2; shift 2
-  local deadline=$(($(date +%s%N) + seconds * 1000000000))
-  until "$@" >/dev/null 2>&1; do
-    (($(date +%s%N) < deadline)) || die "timed out waiting for $what"
-    sleep 0.005
-  done
-}
+trap stop_started EXIT
+fail() { echo "bench: $*" >&2; exit 1; }
 
-mkdir -p "$work/openbox"
-# No key bindings of its own: the chord is the measured program's.
-cat >"$work/openbox/rc.xml" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<openbox_config xmlns="http://openbox.org/3.4/rc">
-  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
-  <desktops><number>1</number></desktops>
-  <keyboard></keyboard>
-  <mouse></mouse>
-</openbox_config>
-XML
+openbox_config "$work/openbox/rc.xml"
 mkfifo "$work/display.fifo"
 exec 3<>"$work/display.fifo"
 Xvfb -displayfd 3 -screen 0 1440x900x24 -nolisten tcp -noreset -br >"$work/xvfb.log" 2>&1 &
 pids+=($!)
-read -r -t 10 number <&3 || die "Xvfb did not start: $(tail -n 2 "$work/xvfb.log")"
+read -r -t 10 number <&3 || fail "Xvfb did not start: $(tail -n 2 "$work/xvfb.log")"
 exec 3>&-
 export DISPLAY=":$number"
 openbox --config-file "$work/openbox/rc.xml" >"$work/openbox.log" 2>&1 &
@@ -94,20 +63,7 @@ ms() { awk -v us="$1" 'BEGIN {if (us == "-") print "-"; else printf "%.1f ms", u
 lines() { wc -l <"$fired"; }
 
 # --- Tavelin -----------------------------------------------------------------------
-write_config() {  # a sequences file (JSON array members) to use
-  mkdir -p "$config_dir"
-  { printf '{\n  "sequences": [\n'; cat "$1"; printf '  ],\n'
-    cat <<'JSON'
-  "global_keys": [],
-  "activation_hotkey": {"key_code": 49, "modifiers": 2048},
-  "main_window": {"width": 600, "height": 400},
-  "settings_window": {"width": 600, "height": 500},
-  "view_type": "list",
-  "terminal": "com.apple.Terminal"
-}
-JSON
-  } >"$config_dir/config.json"
-}
+write_config() { install_config "$config_dir/config.json" "$(cat "$1")" "" list; }  # a sequences file (JSON array members)
 start_tavelin() {
   rm -f "$log"
   local started; started=$(date +%s%3N)
@@ -309,3 +265,7 @@ row "  chord → visible, Tavelin" "$(ms "$tavelin_show_polled")"
 row "  chord → visible, sxhkd + rofi -dmenu" "$(ms "$dmenu_show_polled") ($(ratio "$dmenu_show_polled" "$tavelin_show_polled") Tavelin)"
 row "  chord → visible, sxhkd + rofi -show run" "$(ms "$run_show_polled") ($(ratio "$run_show_polled" "$tavelin_show_polled") Tavelin)"
 row "  last key of \"wh\" → xterm moved" "$(ms "$(median "${moves_polled[@]}")")"
+
+# --- the same questions on a headless sway (bench/sway.sh) ----------------------
+echo
+bash bench/sway.sh "$build"

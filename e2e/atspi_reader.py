@@ -7,6 +7,9 @@ a scenario can poll it.
   atspi_reader.py showing NAME        the windows holding a showing element named NAME
   atspi_reader.py set-text NAME TEXT  replaces the text of the showing field NAME
   atspi_reader.py press NAME          presses the showing button NAME by its action
+  atspi_reader.py focused             the names of the showing elements with the focus
+  atspi_reader.py listen EVENT...     prints "listening", then each such event as
+                                      "type, role, name" (tab-separated) until stopped
 """
 import sys
 
@@ -46,7 +49,23 @@ def named(app, name):
                 yield window, node
 
 
+def listen(kinds):
+    def heard(event):
+        source = event.source
+        role = source.getRoleName() if source is not None else ""
+        name = source.name if source is not None else ""
+        print(f"{event.type}\t{role}\t{name}", flush=True)
+
+    for kind in kinds:
+        pyatspi.Registry.registerEventListener(heard, kind)
+    print("listening", flush=True)
+    pyatspi.Registry.start()
+    return 0
+
+
 def main(argv):
+    if len(argv) > 2 and argv[1] == "listen":
+        return listen(argv[2:])
     app = application()
     if app is None:
         return 1
@@ -58,6 +77,11 @@ def main(argv):
         return 0
     if command == "showing":
         found = [window.name for window, _ in named(app, argv[2])]
+        print("\n".join(found))
+        return 0 if found else 1
+    if command == "focused":
+        found = [node.name for window in [app.getChildAtIndex(i) for i in range(app.childCount)] if window
+                 for node in walk(window) if showing(node) and node.getState().contains(pyatspi.STATE_FOCUSED)]
         print("\n".join(found))
         return 0 if found else 1
     if command == "set-text":

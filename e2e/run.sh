@@ -5,38 +5,18 @@
 set -euo pipefail
 scenario=$1 tavelin=$2 hold_chord=$3
 
+# wait_for, openbox_config, install_config, stop_started
+source "$(dirname "$0")/helpers.sh"
+
 work=$(mktemp -d /tmp/tavelin-e2e-XXXXXX)
 pids=()
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
+cleanup() { stop_started; }  # the name scenarios chain their own traps to
 trap cleanup EXIT
 
 fail() { echo "e2e $scenario: $*" >&2; [[ -f ${log:-} ]] && sed 's/^/  log: /' "$log" >&2; [[ -s $work/tavelin.out ]] && sed 's/^/  out: /' "$work/tavelin.out" >&2; exit 1; }
 
-# wait_for DESCRIPTION SECONDS COMMAND...: polls until COMMAND succeeds.
-wait_for() {
-  local what=$1 seconds=$2; shift 2
-  local deadline=$(($(date +%s%N) + seconds * 1000000000))
-  until "$@" >/dev/null 2>&1; do
-    (($(date +%s%N) < deadline)) || fail "timed out waiting for $what"
-    sleep 0.01
-  done
-}
-
 # --- the desktop -------------------------------------------------------------
-mkdir -p "$work/openbox"
-cat >"$work/openbox/rc.xml" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-<openbox_config xmlns="http://openbox.org/3.4/rc">
-  <focus><focusNew>yes</focusNew><followMouse>no</followMouse></focus>
-  <desktops><number>1</number></desktops>
-  <keyboard></keyboard>
-  <mouse></mouse>
-</openbox_config>
-XML
+openbox_config "$work/openbox/rc.xml"
 
 wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
 
@@ -98,25 +78,11 @@ guard_dir="$XDG_RUNTIME_DIR/tavelin"  # the lock and the socket of the running c
 # key code, modifier mask and command.
 write_config() {
   local key_code=$1 modifiers=$2 command=$3
-  mkdir -p "$config_dir"
-  cat >"$config.new" <<JSON
-{
-  "sequences": [
-    {"id": "s1", "keys": "qq", "description": "Toggle recent apps", "action": {"kind": "app", "action": {"kind": "toggle"}}},
+  install_config "$config" \
+    '{"id": "s1", "keys": "qq", "description": "Toggle recent apps", "action": {"kind": "app", "action": {"kind": "toggle"}}},
     {"id": "s2", "keys": "wh", "description": "Window: Move Left", "action": {"kind": "window", "action": "moveLeft"}},
-    {"id": "s3", "keys": "wn", "description": "Window: Move to Next Display", "action": {"kind": "window", "action": "moveToNextDisplay"}}
-  ],
-  "global_keys": [
-    {"id": "g1", "key_code": $key_code, "modifiers": $modifiers, "description": "Write a file", "action": {"kind": "command", "command": "$command"}}
-  ],
-  "activation_hotkey": {"key_code": 49, "modifiers": 2048},
-  "main_window": {"width": 600, "height": 400},
-  "settings_window": {"width": 600, "height": 500},
-  "view_type": "compact",
-  "terminal": "com.apple.Terminal"
-}
-JSON
-  mv "$config.new" "$config"  # as an editor saves: a new file renamed over
+    {"id": "s3", "keys": "wn", "description": "Window: Move to Next Display", "action": {"kind": "window", "action": "moveToNextDisplay"}}' \
+    "{\"id\": \"g1\", \"key_code\": $key_code, \"modifiers\": $modifiers, \"description\": \"Write a file\", \"action\": {\"kind\": \"command\", \"command\": \"$command\"}}"
 }
 
 start_xterm() {  # NAME X: an xterm whose instance name is NAME; prints its window id
@@ -375,21 +341,26 @@ default_browser_runs_s() {
   wait_for "the ran line" 5 grep -q "ran App: Open/Focus test-browser" "$log"
 }
 
-# With a system tray (trayer, docked at the bottom), a click on Tavelin's icon
-# brings up its panel over the icon; Down then Return opens the typing window.
-tray_panel_opens_typing_window() {
-  write_config 17 6144 "true"
+# A system tray (trayer, docked at the bottom) for Tavelin's icon.
+start_tray() {
   trayer --edge bottom --align right --widthtype request --height 24 --SetDockType true \
     --SetPartialStrut true --transparent false >"$work/trayer.log" 2>&1 &
   pids+=($!)
   wait_for "the tray" 10 xdotool search --onlyvisible --class trayer
+}
+# The icon: Tavelin's window inside the tray.
+tray_icon() {
+  local tray; tray=$(xdotool search --onlyvisible --class trayer | head -n 1)
+  xwininfo -tree -id "$tray" | awk '/\("tavelin" "Tavelin"\)/ {print $1; exit}' | grep .
+}
+
+# With a system tray, a click on Tavelin's icon brings up its panel over the
+# icon; Down then Return opens the typing window.
+tray_panel_opens_typing_window() {
+  write_config 17 6144 "true"
+  start_tray
   start_tavelin
   ! grep -q "No system tray" "$log" || fail "Tavelin found no tray"
-  # The icon is Tavelin's window inside the tray.
-  tray_icon() {
-    local tray; tray=$(xdotool search --onlyvisible --class trayer | head -n 1)
-    xwininfo -tree -id "$tray" | awk '/\("tavelin" "Tavelin"\)/ {print $1; exit}' | grep .
-  }
   wait_for "the icon in the tray" 10 tray_icon
   local icon; icon=$(tray_icon)
   xdotool mousemove --window "$icon" 8 8 click 1
@@ -453,23 +424,7 @@ command_comma_shows_settings() {
 
 # A configuration with SEQUENCES (JSON objects, comma-separated) and nothing
 # else bound; the text is taken as it stands, never expanded again.
-write_sequences_config() {  # SEQUENCES
-  mkdir -p "$config_dir"
-  cat >"$config.new" <<JSON
-{
-  "sequences": [
-    $1
-  ],
-  "global_keys": [],
-  "activation_hotkey": {"key_code": 49, "modifiers": 2048},
-  "main_window": {"width": 600, "height": 400},
-  "settings_window": {"width": 600, "height": 500},
-  "view_type": "compact",
-  "terminal": "com.apple.Terminal"
-}
-JSON
-  mv "$config.new" "$config"
-}
+write_sequences_config() { install_config "$config" "$1" ""; }  # SEQUENCES
 
 # One sequence whose command appends a line to a file, and nothing else.
 write_sequence_config() {  # KEYS COMMAND

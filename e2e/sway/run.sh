@@ -12,23 +12,11 @@ start_session
 
 # The program under test, readable by the desktop's user wherever it was built.
 install -m 755 "$tavelin_built" "$work/bin/tavelin"
-config_dir=$work/config/tavelin config=$work/config/tavelin/config.json
+config=$work/config/tavelin/config.json
 log=$work/state/tavelin/tavelin.log
 
 write_config() {  # SEQUENCES GLOBAL_KEYS
-  mkdir -p "$config_dir"
-  cat >"$config.new" <<JSON
-{
-  "sequences": [ $1 ],
-  "global_keys": [ $2 ],
-  "activation_hotkey": {"key_code": 49, "modifiers": 2048},
-  "main_window": {"width": 600, "height": 400},
-  "settings_window": {"width": 600, "height": 500},
-  "view_type": "compact",
-  "terminal": "com.apple.Terminal"
-}
-JSON
-  mv "$config.new" "$config"
+  install_config "$config" "$1" "$2"
   chown -R "$owner" "$work/config"
 }
 # A sequence (or global key) whose command appends a line to a file.

@@ -15,15 +15,8 @@ fail() {
   exit 1
 }
 
-# wait_for DESCRIPTION SECONDS COMMAND...: polls until COMMAND succeeds.
-wait_for() {
-  local what=$1 seconds=$2; shift 2
-  local deadline=$(($(date +%s%N) + seconds * 1000000000))
-  until "$@" >/dev/null 2>&1; do
-    (($(date +%s%N) < deadline)) || fail "timed out waiting for $what"
-    sleep 0.01
-  done
-}
+# wait_for, install_config
+source "$(dirname "${BASH_SOURCE[0]}")/../helpers.sh"
 
 start_session() {
   work=$(mktemp -d /tmp/tavelin-sway-XXXXXX)
@@ -56,6 +49,8 @@ focus_follows_mouse no
 xwayland enable
 output HEADLESS-1 resolution 1440x900 position 0 0
 CONF
+  # More lines from the caller (the benchmark's refresh rate, for one).
+  [[ -z ${sway_config_more:-} ]] || printf '%s\n' "$sway_config_more" >>"$work/sway.conf"
   "${as_user[@]}" "${user_env[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     sway -c "$work/sway.conf" >"$work/sway.log" 2>&1 &
   sway_pid=$!

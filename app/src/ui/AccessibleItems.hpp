@@ -18,9 +18,15 @@ class AccessibleItems {
   virtual QString accessibleItemDescription(int) const { return {}; }
   // For items that are one of several choices: whether this one is chosen.
   virtual bool accessibleItemChecked(int) const { return false; }
-  // For page tabs: whether this one is the page shown.
+  // For page tabs: whether this one is the page shown; for list items,
+  // whether this one is selected.
   virtual bool accessibleItemSelected(int) const { return false; }
-  // In the widget's coordinates.
+  // For list items: whether the user picks among them (they are selectable
+  // and take the keyboard one by one), and whether this one has it.
+  virtual bool accessibleItemsSelectable() const { return false; }
+  virtual bool accessibleItemFocused(int) const { return false; }
+  // In the widget's coordinates; an item outside the widget's rect is
+  // reported as not showing.
   virtual QRect accessibleItemRect(int index) const = 0;
   // Presses a button-like item (or picks a page tab).
   virtual void pressAccessibleItem(int) {}

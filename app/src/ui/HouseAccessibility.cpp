@@ -187,7 +187,11 @@ class ItemInterface final : public QAccessibleInterface, public QAccessibleActio
   }
   QAccessible::State state() const override {
     QAccessible::State state;
+    // Hidden with its widget (a list on another tab) or scrolled out of it.
     state.invisible = !isValid() || !parent_->view()->isVisible();
+    if (!state.invisible && !parent_->view()->rect().intersects(parent_->items()->accessibleItemRect(index_))) {
+      state.invisible = state.offscreen = true;
+    }
     if (isValid() && role() == QAccessible::Button) {
       state.checkable = true;
       state.checked = parent_->items()->accessibleItemChecked(index_);
@@ -198,10 +202,17 @@ class ItemInterface final : public QAccessibleInterface, public QAccessibleActio
       state.focusable = true;
       state.focused = state.selected && parent_->view()->hasFocus();
     }
+    if (role() == QAccessible::ListItem && selectable()) {
+      state.selectable = true;
+      state.selected = parent_->items()->accessibleItemSelected(index_);
+      state.focusable = true;
+      state.focused = parent_->view()->hasFocus() && parent_->items()->accessibleItemFocused(index_);
+    }
     return state;
   }
   void* interface_cast(QAccessible::InterfaceType type) override {
-    return type == QAccessible::ActionInterface && (role() == QAccessible::Button || role() == QAccessible::PageTab)
+    return type == QAccessible::ActionInterface && (role() == QAccessible::Button || role() == QAccessible::PageTab ||
+                                                    (role() == QAccessible::ListItem && selectable()))
                ? static_cast<QAccessibleActionInterface*>(this)
                : nullptr;
   }
@@ -213,6 +224,7 @@ class ItemInterface final : public QAccessibleInterface, public QAccessibleActio
 
  private:
   int count() const { return parent_->items()->accessibleItemCount(); }
+  bool selectable() const { return isValid() && parent_->items()->accessibleItemsSelectable(); }
 
   WidgetInterface* parent_;
   int index_;

@@ -13,8 +13,10 @@
 #include "controllers/LoginItem.hpp"
 #include "controllers/PermissionController.hpp"
 #include "runtime/Core.hpp"
+#include "ui/AccessiblePopups.hpp"
 #include "ui/Colophon.hpp"
 #include "ui/House.hpp"
+#include "ui/HouseAccessibility.hpp"
 #include "ui/HouseInk.hpp"
 #include "ui/HouseSurface.hpp"
 #include "ui/Lockup.hpp"
@@ -55,6 +57,10 @@ void MenuBarPanel::Window::close() { panel_.hide(); }
 
 MenuBarPanel::MenuBarPanel(Environment environment, QWidget* parent)
     : QWidget(parent, Qt::Popup | Qt::FramelessWindowHint), environment_(std::move(environment)) {
+  // A window of its own to a screen reader, though a popup to the desktop.
+  // (Given before anything asks for its accessible element.)
+  HouseAccessibility::setRole(*this, QAccessible::Window);
+  AccessiblePopups::expose(*this);
   setWindowTitle(QStringLiteral("Tavelin"));
   setAccessibleName(QStringLiteral("Tavelin"));
   houseSurface(*this);

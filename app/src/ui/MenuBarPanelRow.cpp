@@ -25,6 +25,14 @@ class RowInterface final : public QAccessibleWidget {
     if (t == QAccessible::Value) return row->accessibleValue();
     return QAccessibleWidget::text(t);
   }
+  // The highlighted row is where the keyboard is: the panel's keys move the
+  // highlight, and Return presses it.
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.focusable = true;
+    state.focused = static_cast<const MenuBarPanelRow*>(widget())->isHighlighted();
+    return state;
+  }
   QStringList actionNames() const override { return {pressAction()}; }
   void doAction(const QString& name) override {
     if (name == pressAction()) static_cast<MenuBarPanelRow*>(widget())->click();
@@ -77,6 +85,11 @@ void MenuBarPanelRow::setHighlighted(bool highlighted) {
   if (highlighted == highlighted_) return;
   highlighted_ = highlighted;
   update();
+  // Told as a move of the focus, so a reader says the row the keys reached.
+  if (highlighted_ && isVisible() && QAccessible::isActive()) {
+    QAccessibleEvent event(this, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+  }
 }
 
 void MenuBarPanelRow::setAccessibleValue(QString value) {

@@ -12,7 +12,7 @@ namespace tavelin::app {
 // shows a state). Highlighted, the title turns semibold on a raised
 // background with an amber bar at the leading edge. It takes no focus: the
 // panel's keys go through its model. To accessibility it is a button named
-// by its title, with a value where it has one.
+// by its title, with a value where it has one, focused while highlighted.
 class MenuBarPanelRow final : public QAbstractButton {
  public:
   static constexpr int kInsetX = 14;

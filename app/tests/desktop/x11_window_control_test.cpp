@@ -65,7 +65,10 @@ TEST_F(X11WindowControlTest, WindowsOfAProcessTopFirstWithTheFocusedOneOnlyWhenI
 
   for (const auto& [front, back] : {std::pair{upper, lower}, std::pair{lower, upper}}) {
     activate(front);
-    EXPECT_EQ(windowsOf(::getpid()), (std::vector<xcb_window_t>{front, back}));
+    // xdotool returns once the window is active; the window manager may
+    // restack it a moment later.
+    EXPECT_TRUE(XvfbSession::waitUntil([&] { return windowsOf(::getpid()) == std::vector{front, back}; }))
+        << "the activated window is not the first of ours";
     EXPECT_EQ(windowOf(windowControl->mainWindow(self)), front);
     EXPECT_EQ(windowOf(windowControl->focusedWindow(self)), front);
   }

@@ -10,7 +10,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QListView>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
 #include <optional>
@@ -33,6 +35,7 @@
 #include "ui/QtTypingWindow.hpp"
 #include "ui/RevealButton.hpp"
 #include "ui/settings/ActionEditor.hpp"
+#include "ui/settings/BindingList.hpp"
 #include "ui/settings/ChordBox.hpp"
 #include "ui/settings/HotkeyField.hpp"
 #include "ui/settings/LabelledRow.hpp"
@@ -181,6 +184,65 @@ TEST(HouseAccessibility, PressActionsAndReturnDoWhatAClickDoes) {
 
 // A segmented choice is one Tab stop, on the chosen segment; the arrows
 // choose along the row, stopping at its ends.
+// A binding list's rows as a screen reader reads them: not showing while the
+// list is on another page or scrolled out of sight; selected as the owner's
+// model selects; focused where the keyboard is; a press picks the row.
+TEST(HouseAccessibility, BindingListRowsShowOnlyOnScreenWithTheirSelectionAndFocus) {
+  QStackedWidget window;
+  auto* other = new QPushButton(QStringLiteral("Elsewhere"));
+  std::vector<std::string> picked;
+  auto* list = new BindingList({.row = {.keysWidth = 80, .boldKeysWhenSelected = true, .summaryMaxWidth = 160},
+                                .empty = QStringLiteral("None")},
+                               {.select = [&](const std::string& id) { picked.push_back(id); },
+                                .hover = [](std::optional<std::string>) {},
+                                .open = [](const std::string&) {},
+                                .key = {}});
+  window.addWidget(other);
+  window.addWidget(list);
+  std::vector<BindingListModel::Row> rows;
+  for (int i = 0; i < 40; ++i) {
+    const std::string n = std::to_string(i);
+    rows.push_back({.id = "id" + n, .keys = "k" + n, .description = "Row " + n, .summary = "echo " + n});
+  }
+  list->setRows(rows, "id1", std::nullopt);
+  window.resize(400, 200);  // some rows below the fold
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(testing::processEventsUntil([&] { return window.isActiveWindow(); }));
+
+  QAccessibleInterface* view = element(&list->view());
+  ASSERT_EQ(view->childCount(), 40);
+  const auto row = [&](int i) { return view->child(i); };
+  EXPECT_EQ(row(1)->role(), QAccessible::ListItem);
+  EXPECT_EQ(row(1)->text(QAccessible::Name).toStdString(), "k1, Row 1, echo 1");
+  EXPECT_TRUE(row(0)->state().invisible) << "a row of the page not shown";
+
+  window.setCurrentWidget(list);
+  list->view().setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(testing::processEventsUntil([&] { return list->view().hasFocus(); }));
+  EXPECT_FALSE(row(0)->state().invisible);
+  EXPECT_TRUE(row(39)->state().invisible) << "a row scrolled out of sight";
+  EXPECT_TRUE(row(1)->state().selectable);
+  EXPECT_TRUE(row(1)->state().selected);
+  EXPECT_FALSE(row(0)->state().selected);
+  EXPECT_TRUE(row(1)->state().focused);
+  EXPECT_FALSE(row(0)->state().focused);
+  other->setFocus();
+  window.setCurrentWidget(other);
+  EXPECT_FALSE(row(1)->state().focused);
+  EXPECT_TRUE(row(1)->state().invisible);
+
+  // Rows and their states follow new rows and a new selection.
+  rows.resize(3);
+  list->setRows(rows, "id2", std::nullopt);
+  EXPECT_EQ(view->childCount(), 3);
+  EXPECT_TRUE(row(2)->state().selected);
+  EXPECT_FALSE(row(1)->state().selected);
+  ASSERT_NE(row(0)->actionInterface(), nullptr);
+  row(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(picked, std::vector<std::string>{"id0"});
+}
+
 TEST(HouseSegmented, IsOneTabStopAndTheArrowsChoose) {
   Controls c;
   c.field->setFocus(Qt::TabFocusReason);

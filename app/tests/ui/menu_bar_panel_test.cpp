@@ -236,6 +236,38 @@ TEST_F(MenuBarPanelViewTest, RowsAreButtonsToAccessibility) {
   }
 }
 
+// A screen reader finds the open panel among the application's windows (Qt
+// leaves popups out), and meets the row the keys highlight as the focus.
+TEST_F(MenuBarPanelViewTest, TheOpenPanelIsAWindowOfTheApplicationAndTheHighlightIsItsFocus) {
+  QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+  const auto listed = [&] {
+    for (int i = 0; i < application->childCount(); ++i) {
+      if (QAccessibleInterface* window = application->child(i); window && window->object() == panel.get()) return i;
+    }
+    return -1;
+  };
+  EXPECT_EQ(listed(), -1) << "a closed panel is listed";
+  popUp();
+  const int index = listed();
+  ASSERT_GE(index, 0);
+  QAccessibleInterface* window = QAccessible::queryAccessibleInterface(panel.get());
+  EXPECT_EQ(application->indexOfChild(window), index);
+  EXPECT_EQ(window->parent(), application);
+  EXPECT_EQ(window->role(), QAccessible::Window);
+  EXPECT_EQ(window->text(QAccessible::Name), "Tavelin");
+  EXPECT_FALSE(window->state().invisible);
+
+  // (The focus events themselves need a reader on the bus: the end-to-end
+  // scenario hears them.)
+  press(Qt::Key_Down);
+  press(Qt::Key_Down);
+  EXPECT_TRUE(QAccessible::queryAccessibleInterface(&panel->row(settings))->state().focused);
+  EXPECT_FALSE(QAccessible::queryAccessibleInterface(&panel->row(open))->state().focused);
+
+  panel->hide();
+  EXPECT_EQ(listed(), -1) << "a closed panel is listed";
+}
+
 TEST_F(BlockedMenuBarPanelViewTest, WhileKeysCannotReachUsThePanelAndTheIconSaySo) {
   TrayIcon tray(*model, [this]() -> MenuBarPanel& { return *panel; });
   popUp();

@@ -204,22 +204,50 @@ TEST_F(SingleInstanceTest, AnotherProcessIsLeftAloneWhileItLivesAndReplacedWhenI
   EXPECT_EQ(claimFromAnotherCopy(folder, key), Role::secondary);
 }
 
+// Sets an environment variable (unsets it for nullptr) for one scope.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    value ? ::setenv(name, value, 1) : ::unsetenv(name);
+  }
+  ~ScopedVariable() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+QString lockPathFor(const char* display, const char* waylandDisplay) {
+  const ScopedVariable x("DISPLAY", display);
+  const ScopedVariable wayland("WAYLAND_DISPLAY", waylandDisplay);
+  return SingleInstance(QStringLiteral("/run/user/1/tavelin"), SingleInstance::displayKey()).lockPath();
+}
+
 // Within the runtime folder the guard is found by the display alone: a
 // screen number names no other display.
 TEST(SingleInstanceLocation, DependsOnTheDisplayNotOnItsScreen) {
-  const auto keyFor = [](const char* display) {
-    ::setenv("DISPLAY", display, 1);
-    return SingleInstance(QStringLiteral("/run/user/1/tavelin"), SingleInstance::displayKey()).lockPath();
-  };
-  const char* const oldDisplay = std::getenv("DISPLAY");
-  const std::optional<std::string> display = oldDisplay ? std::optional<std::string>(oldDisplay) : std::nullopt;
-
-  const QString first = keyFor(":5");
-  EXPECT_EQ(keyFor(":5.0"), first);
-  EXPECT_NE(keyFor(":6"), first);
+  const QString first = lockPathFor(":5", nullptr);
+  EXPECT_EQ(lockPathFor(":5.0", nullptr), first);
+  EXPECT_EQ(lockPathFor(":5", ""), first);
+  EXPECT_NE(lockPathFor(":6", nullptr), first);
   EXPECT_EQ(first, QStringLiteral("/run/user/1/tavelin/:5.lock"));
+}
 
-  display ? ::setenv("DISPLAY", display->c_str(), 1) : ::unsetenv("DISPLAY");
+// Two Wayland sessions of one user share the runtime folder, and each may run
+// an XWayland on the same X display number: the Wayland display tells them
+// apart, and no Wayland key is ever an X display's.
+TEST(SingleInstanceLocation, UnderWaylandDependsOnTheWaylandDisplay) {
+  const QString first = lockPathFor(":0", "wayland-1");
+  EXPECT_EQ(first, QStringLiteral("/run/user/1/tavelin/wayland-1.lock"));
+  EXPECT_EQ(lockPathFor(":1", "wayland-1"), first);
+  EXPECT_EQ(lockPathFor(nullptr, "wayland-1"), first);
+  EXPECT_NE(lockPathFor(":0", "wayland-2"), first);
+  EXPECT_NE(lockPathFor(":0", nullptr), first);
+  EXPECT_EQ(lockPathFor(":0", "/run/user/1/wayland-9"), QStringLiteral("/run/user/1/tavelin/_run_user_1_wayland-9.lock"));
+  EXPECT_NE(lockPathFor(nullptr, "host:3"), lockPathFor("host:3", nullptr));
 }
 
 TEST_F(SingleInstanceTest, AFolderOfSomeoneElsesIsNotTrusted) {

@@ -28,6 +28,7 @@
 #include "fakes/FakeDesktop.hpp"
 #include "fakes/RecordedRuns.hpp"
 #include "fakes/TempCore.hpp"
+#include "ui/AccessibleNames.hpp"
 #include "ui/Appearance.hpp"
 #include "ui/House.hpp"
 #include "ui/QtEventLoop.hpp"
@@ -265,6 +266,13 @@ TEST_F(TerminalPaneTest, TheColumnShowsTheCanvasInTheSystemAppearance) {
   // Below the hint, inside the scrolling column.
   const QPoint empty(pane->width() / 2, pane->height() - 60);
   EXPECT_EQ(shot.pixelColor(empty * shot.devicePixelRatio()).name().toStdString(), canvas.name().toStdString());
+}
+
+// Tab meets the list once, then every button of the pane, each with a name;
+// the rows' own buttons are reached through the focused row, not as stops.
+TEST_F(TerminalPaneTest, TabReachesEveryControlWithAName) {
+  EXPECT_THAT(testing::unnamedReachableControls(*pane), ::testing::IsEmpty());
+  testing::expectTabReachesEveryControlNamed(*pane);
 }
 
 // The list is one Tab stop, before the buttons under it; the arrow keys move

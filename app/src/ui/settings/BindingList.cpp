@@ -14,6 +14,7 @@
 #include "ui/HouseInk.hpp"
 #include "ui/HouseStyle.hpp"
 #include "ui/OverlayScrollBar.hpp"
+#include "ui/settings/BindingListView.hpp"
 
 namespace tavelin::app {
 
@@ -21,7 +22,7 @@ BindingList::BindingList(Look look, Actions actions, QWidget* parent)
     : QWidget(parent),
       actions_(std::move(actions)),
       model_(new BindingListModel(this)),
-      view_(new QListView),
+      view_(new BindingListView),
       empty_(new QLabel(look.empty)) {
   view_->setModel(model_);
   view_->setItemDelegate(new BindingRowDelegate(look.row, view_));

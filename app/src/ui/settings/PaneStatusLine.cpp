@@ -50,16 +50,13 @@ PaneStatusLine::PaneStatusLine(PaneStatus& status, QWidget* parent)
 
 // A screen reader hears a result where the eye may not be looking: the
 // line's name is what it says, and each new sentence is announced as a
-// change of that name.
+// change of that name (the event Qt sends for a new name; a second one of
+// ours had each result said twice).
 void PaneStatusLine::announce() {
   const QString said = sentence_->isShowing()
                            ? sentence_->label().text() + QStringLiteral(": ") + sentence_->sentence().text()
                            : QString();
-  if (said == accessibleName()) return;
-  setAccessibleName(said);
-  if (!QAccessible::isActive() || said.isEmpty()) return;
-  QAccessibleEvent event(this, QAccessible::NameChanged);
-  QAccessible::updateAccessibility(&event);
+  if (said != accessibleName()) setAccessibleName(said);
 }
 
 }  // namespace tavelin::app

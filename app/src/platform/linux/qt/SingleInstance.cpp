@@ -89,6 +89,15 @@ SingleInstance::SingleInstance(QString folder, QString key)
 SingleInstance::~SingleInstance() { release(); }
 
 QString SingleInstance::displayKey() {
+  // A Wayland session is told apart by its own display, not by the X display
+  // of the XWayland it may also run: two sessions of one user share the
+  // runtime folder and could otherwise be given the same X display number.
+  // The key keeps no ':' so that it never meets an X display's.
+  if (const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY"); !wayland.isEmpty()) {
+    QString key = wayland;
+    for (const QChar c : {QLatin1Char('/'), QLatin1Char(':')}) key.replace(c, QLatin1Char('_'));
+    return key;
+  }
   const auto name = XcbDisplay::parseName();
   if (!name) return QStringLiteral("none");
   QString key = QString::fromStdString(name->host) + QLatin1Char(':') + QString::number(name->display);

@@ -37,8 +37,9 @@ class SingleInstance final : public QObject {
   // Lets the lock go (see release) if still held.
   ~SingleInstance() override;
 
-  // The display of $DISPLAY as a file name: host and display number, the
-  // screen left out (":0" and ":0.0" are one display); "none" without one.
+  // The display as a file name: $WAYLAND_DISPLAY's name when it is set (a
+  // path's slashes made '_'); otherwise $DISPLAY's host and display number,
+  // the screen left out (":0" and ":0.0" are one display); "none" without one.
   static QString displayKey();
 
   QString lockPath() const;

@@ -1,11 +1,12 @@
 #include "platform/linux/sway/SwayHotkeyService.hpp"
 
-#include <rapidjson/document.h>
+#include <QJsonObject>
 
 #include <charconv>
 #include <vector>
 
 #include "platform/linux/sway/SwayChords.hpp"
+#include "platform/linux/sway/SwayJson.hpp"
 
 namespace tavelin::app {
 namespace {
@@ -16,13 +17,9 @@ constexpr std::string_view kNopPrefix = "nop tavelin ";
 std::string configurationText(SwaySession& session) {
   const auto reply = session.request(SwayIpc::getConfig);
   if (!reply) return {};
-  rapidjson::Document document;
-  document.Parse(reply->data(), reply->size());
-  if (document.HasParseError() || !document.IsObject() || !document.HasMember("config") ||
-      !document["config"].IsString()) {
-    return {};
-  }
-  return document["config"].GetString();
+  const auto document = swayJson(*reply);
+  if (!document) return {};
+  return document->object().value(QLatin1StringView("config")).toString().toStdString();
 }
 
 }  // namespace

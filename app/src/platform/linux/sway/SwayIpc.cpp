@@ -11,7 +11,10 @@
 #include <chrono>
 #include <cstring>
 
-#include <rapidjson/document.h>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include "platform/linux/sway/SwayJson.hpp"
 
 namespace tavelin::app {
 
@@ -114,15 +117,15 @@ std::expected<std::string, std::string> SwayIpc::request(std::uint32_t type, std
 }
 
 std::expected<void, std::string> commandOutcome(std::string_view replyJson) {
-  rapidjson::Document document;
-  document.Parse(replyJson.data(), replyJson.size());
-  if (document.HasParseError() || !document.IsArray()) return std::unexpected(std::string("Sway's reply is not a command result."));
-  for (const auto& result : document.GetArray()) {
-    if (!result.IsObject()) continue;
-    const auto success = result.FindMember("success");
-    if (success != result.MemberEnd() && success->value.IsBool() && success->value.GetBool()) continue;
-    const auto error = result.FindMember("error");
-    if (error != result.MemberEnd() && error->value.IsString()) return std::unexpected(std::string(error->value.GetString()));
+  const auto document = swayJson(replyJson);
+  if (!document || !document->isArray()) return std::unexpected(std::string("Sway's reply is not a command result."));
+  for (const QJsonValue entry : document->array()) {
+    if (!entry.isObject()) continue;
+    const QJsonObject result = entry.toObject();
+    if (result.value(QLatin1StringView("success")).toBool(false)) continue;
+    if (const QJsonValue error = result.value(QLatin1StringView("error")); error.isString()) {
+      return std::unexpected(error.toString().toStdString());
+    }
     return std::unexpected(std::string("Sway refused the command."));
   }
   return {};
@@ -137,10 +140,8 @@ std::expected<void, std::string> SwayIpc::command(std::string_view commands) {
 std::expected<void, std::string> SwayIpc::subscribe(const std::string& eventsJson, EventHandler handler) {
   const auto reply = request(subscribeRequest, eventsJson);
   if (!reply) return std::unexpected(reply.error());
-  rapidjson::Document document;
-  document.Parse(reply->data(), reply->size());
-  if (document.HasParseError() || !document.IsObject() || !document.HasMember("success") ||
-      !document["success"].IsBool() || !document["success"].GetBool()) {
+  const auto document = swayJson(*reply);
+  if (!document || !document->object().value(QLatin1StringView("success")).toBool(false)) {
     return std::unexpected("Sway refused the subscription to " + eventsJson + ".");
   }
   handler_ = std::move(handler);

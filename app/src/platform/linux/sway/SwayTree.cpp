@@ -1,128 +1,112 @@
 #include "platform/linux/sway/SwayTree.hpp"
 
-#include <rapidjson/document.h>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include "platform/linux/sway/SwayJson.hpp"
 
 namespace tavelin::app {
+
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
-using Value = rapidjson::Value;
-
-std::optional<std::string> text(const Value& object, const char* key) {
-  const auto found = object.FindMember(key);
-  if (found == object.MemberEnd() || !found->value.IsString()) return std::nullopt;
-  return std::string(found->value.GetString(), found->value.GetStringLength());
+std::optional<std::string> text(const QJsonObject& object, QLatin1StringView key) {
+  const QJsonValue value = object.value(key);
+  if (!value.isString()) return std::nullopt;
+  return value.toString().toStdString();
 }
 
-double number(const Value& object, const char* key) {
-  const auto found = object.FindMember(key);
-  return found != object.MemberEnd() && found->value.IsNumber() ? found->value.GetDouble() : 0;
-}
+double number(const QJsonObject& object, QLatin1StringView key) { return object.value(key).toDouble(0); }
 
-bool flag(const Value& object, const char* key) {
-  const auto found = object.FindMember(key);
-  return found != object.MemberEnd() && found->value.IsBool() && found->value.GetBool();
-}
+bool flag(const QJsonObject& object, QLatin1StringView key) { return object.value(key).toBool(false); }
 
-Rect rectOf(const Value& object, const char* key) {
-  const auto found = object.FindMember(key);
-  if (found == object.MemberEnd() || !found->value.IsObject()) return {};
-  const Value& r = found->value;
-  return {{number(r, "x"), number(r, "y")}, {number(r, "width"), number(r, "height")}};
+Rect rectOf(const QJsonObject& object, QLatin1StringView key) {
+  const QJsonObject r = object.value(key).toObject();
+  return {{number(r, "x"_L1), number(r, "y"_L1)}, {number(r, "width"_L1), number(r, "height"_L1)}};
 }
 
 // A node that holds an application's surface, as opposed to a split.
-bool isWindow(const Value& node) {
-  const auto pid = node.FindMember("pid");
-  return pid != node.MemberEnd() && pid->value.IsInt() && pid->value.GetInt() > 0;
-}
+bool isWindow(const QJsonObject& node) { return node.value("pid"_L1).toInteger(0) > 0; }
 
-SwayWindow windowOf(const Value& node, bool floating, bool scratchpad) {
+SwayWindow windowOf(const QJsonObject& node, bool floating, bool scratchpad) {
   SwayWindow window;
-  const auto id = node.FindMember("id");
-  if (id != node.MemberEnd() && id->value.IsInt64()) window.id = id->value.GetInt64();
-  const auto pid = node.FindMember("pid");
-  if (pid != node.MemberEnd() && pid->value.IsInt()) window.pid = pid->value.GetInt();
-  window.appId = text(node, "app_id");
-  window.name = text(node, "name").value_or("");
-  window.focused = flag(node, "focused");
-  window.floating = floating || text(node, "type") == "floating_con";
-  window.xwayland = text(node, "shell") == "xwayland";
+  window.id = node.value("id"_L1).toInteger(0);
+  window.pid = static_cast<int>(node.value("pid"_L1).toInteger(0));
+  window.appId = text(node, "app_id"_L1);
+  window.name = text(node, "name"_L1).value_or("");
+  window.focused = flag(node, "focused"_L1);
+  window.floating = floating || text(node, "type"_L1) == "floating_con";
+  window.xwayland = text(node, "shell"_L1) == "xwayland";
   window.hiddenInScratchpad = scratchpad;
-  window.rect = rectOf(node, "rect");
-  if (const auto properties = node.FindMember("window_properties");
-      properties != node.MemberEnd() && properties->value.IsObject()) {
-    window.xClass = text(properties->value, "class");
-    window.xInstance = text(properties->value, "instance");
+  window.rect = rectOf(node, "rect"_L1);
+  if (const QJsonValue properties = node.value("window_properties"_L1); properties.isObject()) {
+    window.xClass = text(properties.toObject(), "class"_L1);
+    window.xInstance = text(properties.toObject(), "instance"_L1);
   }
-  if (const auto marks = node.FindMember("marks"); marks != node.MemberEnd() && marks->value.IsArray()) {
-    for (const Value& mark : marks->value.GetArray()) {
-      if (mark.IsString()) window.marks.emplace_back(mark.GetString());
-    }
+  for (const QJsonValue mark : node.value("marks"_L1).toArray()) {
+    if (mark.isString()) window.marks.push_back(mark.toString().toStdString());
   }
   return window;
 }
 
-void collect(const Value& node, bool floating, bool scratchpad, std::vector<SwayWindow>& out) {
-  if (!node.IsObject()) return;
-  if (text(node, "type") == "workspace" && text(node, "name") == "__i3_scratch") scratchpad = true;
+void collect(const QJsonObject& node, bool floating, bool scratchpad, std::vector<SwayWindow>& out) {
+  if (text(node, "type"_L1) == "workspace" && text(node, "name"_L1) == "__i3_scratch") scratchpad = true;
   if (isWindow(node)) out.push_back(windowOf(node, floating, scratchpad));
-  for (const auto& [key, isFloating] : {std::pair{"nodes", false}, std::pair{"floating_nodes", true}}) {
-    const auto children = node.FindMember(key);
-    if (children == node.MemberEnd() || !children->value.IsArray()) continue;
-    for (const Value& child : children->value.GetArray()) collect(child, floating || isFloating, scratchpad, out);
+  for (const auto& [key, isFloating] : {std::pair{"nodes"_L1, false}, std::pair{"floating_nodes"_L1, true}}) {
+    for (const QJsonValue child : node.value(key).toArray()) {
+      if (child.isObject()) collect(child.toObject(), floating || isFloating, scratchpad, out);
+    }
   }
 }
 
 }  // namespace
 
 std::optional<std::vector<SwayWindow>> parseSwayTree(std::string_view json) {
-  rapidjson::Document document;
-  document.Parse(json.data(), json.size());
-  if (document.HasParseError() || !document.IsObject()) return std::nullopt;
+  const auto document = swayJson(json);
+  if (!document || !document->isObject()) return std::nullopt;
   std::vector<SwayWindow> windows;
-  collect(document, false, false, windows);
+  collect(document->object(), false, false, windows);
   return windows;
 }
 
 std::optional<std::vector<SwayOutput>> parseSwayOutputs(std::string_view json) {
-  rapidjson::Document document;
-  document.Parse(json.data(), json.size());
-  if (document.HasParseError() || !document.IsArray()) return std::nullopt;
+  const auto document = swayJson(json);
+  if (!document || !document->isArray()) return std::nullopt;
   std::vector<SwayOutput> outputs;
-  for (const Value& output : document.GetArray()) {
-    if (!output.IsObject()) continue;
-    outputs.push_back({text(output, "name").value_or(""), flag(output, "active"), flag(output, "focused"),
-                       rectOf(output, "rect"), text(output, "current_workspace").value_or("")});
+  for (const QJsonValue entry : document->array()) {
+    if (!entry.isObject()) continue;
+    const QJsonObject output = entry.toObject();
+    outputs.push_back({text(output, "name"_L1).value_or(""), flag(output, "active"_L1), flag(output, "focused"_L1),
+                       rectOf(output, "rect"_L1), text(output, "current_workspace"_L1).value_or("")});
   }
   return outputs;
 }
 
 std::optional<std::vector<SwayWorkspaceArea>> parseSwayWorkspaces(std::string_view json) {
-  rapidjson::Document document;
-  document.Parse(json.data(), json.size());
-  if (document.HasParseError() || !document.IsArray()) return std::nullopt;
+  const auto document = swayJson(json);
+  if (!document || !document->isArray()) return std::nullopt;
   std::vector<SwayWorkspaceArea> workspaces;
-  for (const Value& workspace : document.GetArray()) {
-    if (!workspace.IsObject()) continue;
-    workspaces.push_back({text(workspace, "name").value_or(""), text(workspace, "output").value_or(""),
-                          flag(workspace, "focused"), rectOf(workspace, "rect")});
+  for (const QJsonValue entry : document->array()) {
+    if (!entry.isObject()) continue;
+    const QJsonObject workspace = entry.toObject();
+    workspaces.push_back({text(workspace, "name"_L1).value_or(""), text(workspace, "output"_L1).value_or(""),
+                          flag(workspace, "focused"_L1), rectOf(workspace, "rect"_L1)});
   }
   return workspaces;
 }
 
 std::optional<SwayEvent> parseSwayEvent(std::string_view json) {
-  rapidjson::Document document;
-  document.Parse(json.data(), json.size());
-  if (document.HasParseError() || !document.IsObject()) return std::nullopt;
+  const auto document = swayJson(json);
+  if (!document || !document->isObject()) return std::nullopt;
+  const QJsonObject object = document->object();
   SwayEvent event;
-  event.change = text(document, "change").value_or("");
-  if (const auto container = document.FindMember("container");
-      container != document.MemberEnd() && container->value.IsObject() && isWindow(container->value)) {
-    event.container = windowOf(container->value, false, false);
+  event.change = text(object, "change"_L1).value_or("");
+  if (const QJsonObject container = object.value("container"_L1).toObject(); isWindow(container)) {
+    event.container = windowOf(container, false, false);
   }
-  if (const auto binding = document.FindMember("binding");
-      binding != document.MemberEnd() && binding->value.IsObject()) {
-    event.command = text(binding->value, "command");
+  if (const QJsonValue binding = object.value("binding"_L1); binding.isObject()) {
+    event.command = text(binding.toObject(), "command"_L1);
   }
   return event;
 }
