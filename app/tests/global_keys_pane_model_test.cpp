@@ -89,7 +89,7 @@ TEST_F(GlobalKeysPaneModelTest, AddRecordsAChordWithoutSuspendingActivationAndSa
   EXPECT_EQ(line(), (Line{Status::ran, "Ctrl+Alt+M · Mute"}));
   EXPECT_EQ(state().count, "1 bound");
   ASSERT_EQ(state().rows.size(), 1u);
-  EXPECT_EQ(state().rows[0].chord, "Ctrl+Alt+M");
+  EXPECT_EQ(state().rows[0].keys, "Ctrl+Alt+M");
   EXPECT_EQ(state().rows[0].description, "Mute");
   EXPECT_EQ(hotkeys.registeredCount(), 2u);
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace tavelin::app {
 
@@ -15,6 +16,17 @@ struct OpenPanelRequest {
   std::string message = {};  // what the panel asks for, when it says
   bool jsonOnly = false;  // only JSON files
   bool operator==(const OpenPanelRequest&) const = default;
+
+  // A panel that picks one application, opening in this desktop's
+  // applications folders.
+  static OpenPanelRequest oneApplication(std::string prompt, std::string message = {}) {
+    return {.applicationsOnly = true,
+            .canChooseDirectories = false,
+            .allowsMultipleSelection = false,
+            .directory = {},
+            .prompt = std::move(prompt),
+            .message = std::move(message)};
+  }
 };
 
 // What a save panel offers the user.

@@ -121,12 +121,10 @@ TEST_F(SequencesPaneTest, ASequenceAddedThroughTheSheetIsInTheFileAndTheList) {
 // Tab reaches every control of the pane, each named; the list, reached with
 // nothing selected, shows the focus ring on its card.
 TEST_F(SequencesPaneTest, TabWalksEveryControlAndAFocusedListShowsIt) {
-  pane.activateWindow();
-  ASSERT_TRUE(processEventsUntil([&] { return pane.isActiveWindow(); }));
-  const testing::TabWalk walk = testing::tabWalk(pane);
-  EXPECT_THAT(walk.unnamed, ::testing::IsEmpty());
-  EXPECT_THAT(walk.missed, ::testing::IsEmpty());
-  EXPECT_FALSE(walk.stops.empty());
+  // A row selected, so every toolbar button takes the keyboard too.
+  pane.model().select(temp.core->settings().sequences.at(0).id);
+  ASSERT_TRUE(pane.toolbar().deleteButton().isEnabled());
+  testing::expectTabReachesEveryControlNamed(pane);
 
   BindingList& list = pane.list();
   const QPoint edge(1, list.height() / 2);
@@ -252,6 +250,21 @@ TEST_F(GlobalKeysPaneTest, AddOpensANewKeyWithNoChordAndConflictsShowOnlyWhileTh
   ASSERT_EQ(pane.conflictsPanel().rows().size(), 1u);
   EXPECT_THAT(pane.conflictsPanel().rows()[0]->sentence().text().toStdString(), ::testing::HasSubstr("Mute"));
   EXPECT_EQ(pane.list().model().rows().at(0).keys, "Ctrl+Alt+M");
+}
+
+// With a key selected, so every toolbar button takes the keyboard.
+TEST_F(GlobalKeysPaneTest, TabReachesEveryControlAndEachHasAName) {
+  const GlobalKey key{new_identifier(), 46, option_key | control_key, "Mute", {KeyAction::Command{"true"}}};
+  ASSERT_TRUE(temp.core->store().upsert_global_key(key));
+  temp.core->adopt(temp.core->store().settings());
+  GlobalKeysPane pane{GlobalKeysPaneModel::make({*temp.core, hotkeys, monitors, temp.clock, temp.dialogs, {}}),
+                      temp.dialogs, translate};
+  pane.resize(600, 500);
+  pane.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+  pane.model().select(key.id);
+  ASSERT_TRUE(pane.toolbar().deleteButton().isEnabled());
+  testing::expectTabReachesEveryControlNamed(pane);
 }
 
 }  // namespace

@@ -6,13 +6,7 @@
 
 namespace tavelin::app {
 
-OpenPanelRequest ActionEditorModel::chooseAppRequest() {
-  return {.applicationsOnly = true,
-          .canChooseDirectories = false,
-          .allowsMultipleSelection = false,
-          .directory = {},  // this desktop's applications folders
-          .prompt = "Choose"};
-}
+OpenPanelRequest ActionEditorModel::chooseAppRequest() { return OpenPanelRequest::oneApplication("Choose"); }
 
 bool ActionEditorModel::chooseApp(ActionDraft& draft) {
   auto path = dialogs_.runOpenPanel(chooseAppRequest());

@@ -1,44 +1,35 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <tavelin/config.hpp>
+#include <tavelin/store.hpp>
 
 #include "controllers/settings/ActionDraft.hpp"
+#include "controllers/settings/BindingPaneModel.hpp"
 #include "controllers/settings/GlobalKeyEditor.hpp"
-#include "controllers/settings/PaneStatus.hpp"
 #include "platform/Dialogs.hpp"
-#include "platform/KeyEvent.hpp"
 #include "platform/KeyMonitors.hpp"
 #include "platform/MainQueue.hpp"
-#include "runtime/Published.hpp"
 
 namespace tavelin::app {
 
 class Core;
 class HotkeyController;
 
-// Everything the Global keys pane decides: the toolbar, the chords the
-// system would not register, the rows, the selection (by id, so it survives
-// reloads), the editor sheet and the delete confirmation. The view draws it.
-// Main thread only.
-class GlobalKeysPaneModel : public std::enable_shared_from_this<GlobalKeysPaneModel> {
- public:
+// The keys of the Global keys pane: a row shows the chord written out, and
+// the chords the system would not register are listed above the rows.
+struct GlobalKeyBindings {
+  using Binding = GlobalKey;
+  using Editor = GlobalKeyEditor;
+
   static constexpr std::string_view kLead =
       "A global key fires from anywhere, with no window in between. It needs Global keys on the Permission tab";
   static constexpr std::string_view kEmpty =
       "Nothing bound yet. A global key takes a chord away from every other app, so there are none by default.";
-  static constexpr std::string_view kBound = " bound";
-  static constexpr std::string_view kDelete = "Delete";
-  static constexpr std::string_view kEdit = "Edit";
-  static constexpr std::string_view kAdd = "Add";
-  static constexpr std::string_view kDeleteTitleHead = "Delete ";
-  static constexpr std::string_view kDeleted = "Deleted ";
-  static constexpr std::string_view kBetween = " · ";  // between a binding's keys and its description
 
   struct Dependencies {
     Core& core;
@@ -52,67 +43,24 @@ class GlobalKeysPaneModel : public std::enable_shared_from_this<GlobalKeysPaneMo
     ActionDraft::DisplayName displayName;
   };
 
-  struct Row {
-    std::string id;
-    std::string chord;  // "Ctrl+Alt+M"
-    std::string description;
-    std::string summary;
-    bool selected = false;
-    bool hovered = false;
-    bool operator==(const Row&) const = default;
-  };
-
-  struct State {
-    std::string count;  // "0 bound"
-    // One sentence per chord the last registration pass could not register,
-    // in its order; the panel shows only while there are some.
-    std::vector<std::string> conflicts;
-    std::vector<Row> rows;
-    std::optional<std::string> selection;
-    std::optional<std::string> hovered;
-    bool canEditOrDelete = false;  // a row of the list is selected
-    // The open sheet, or none.
-    std::shared_ptr<GlobalKeyEditor> editor;
-    bool operator==(const State&) const = default;
-  };
-
-  static std::shared_ptr<GlobalKeysPaneModel> make(Dependencies dependencies);
-
-  PaneStatus& status() { return status_; }
-  Published<State>& state() { return state_; }
-
-  // A click on a row, and the pointer entering or leaving one.
-  void select(const std::string& id);
-  void hover(std::optional<std::string> id);
-  // A double click: the row is selected and opens in the editor.
-  void open(const std::string& id);
-
-  void add();
-  void edit();
-  // "Delete": asks, then deletes the selected key.
-  void remove();
-
-  // One key-down while the list has the focus; true when it was used.
-  bool handle(const KeyEvent& event);
-
-  explicit GlobalKeysPaneModel(Dependencies dependencies);
-
- private:
-  void refresh();
-  std::optional<GlobalKey> selected() const;
-  void openEditor(GlobalKey key);
-  void closeEditor();
-  std::optional<std::string> save(const GlobalKey& key);
-  void setSelection(std::optional<std::string> id);
-
-  Dependencies d_;
-  PaneStatus status_;
-  Published<State> state_;
-  std::optional<std::string> selection_;
-  std::optional<std::string> hovered_;
-  std::shared_ptr<GlobalKeyEditor> editor_;
-  Subscription settingsSubscription_;
-  Subscription conflictsSubscription_;
+  static const std::vector<GlobalKey>& listed(const Settings& settings) { return settings.global_keys; }
+  // "Ctrl+Alt+M", in the rows, the status line and the confirmation alike.
+  static std::string shownKeys(const GlobalKey& key);
+  static std::string keysText(const GlobalKey& key) { return shownKeys(key); }
+  static std::string deleteMessage(const GlobalKey&) { return ""; }
+  // No chord yet: key code 0 and no modifiers.
+  static GlobalKey blank();
+  // A refusal goes back to the sheet, which stays open; the log has it. A
+  // chord the system then refuses to register still saves: it shows among
+  // the conflicts after the registration pass.
+  static Store::Result upsert(Store& store, const GlobalKey& key) { return store.upsert_global_key(key); }
+  static Store::Result erase(Store& store, std::string_view id) { return store.remove_global_key(id); }
+  static Published<std::vector<std::string>>* conflicts(const Dependencies& dependencies);
+  static std::shared_ptr<GlobalKeyEditor> makeEditor(const Dependencies& dependencies, GlobalKey key,
+                                                     GlobalKeyEditor::Hooks hooks);
 };
+
+using GlobalKeysPaneModel = BindingPaneModel<GlobalKeyBindings>;
+extern template class BindingPaneModel<GlobalKeyBindings>;
 
 }  // namespace tavelin::app

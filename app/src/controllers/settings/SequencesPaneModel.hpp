@@ -1,40 +1,33 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <tavelin/config.hpp>
+#include <tavelin/store.hpp>
 
 #include "controllers/settings/ActionDraft.hpp"
-#include "controllers/settings/PaneStatus.hpp"
+#include "controllers/settings/BindingPaneModel.hpp"
 #include "controllers/settings/SequenceEditor.hpp"
 #include "platform/Dialogs.hpp"
-#include "platform/KeyEvent.hpp"
 #include "platform/MainQueue.hpp"
-#include "runtime/Published.hpp"
 
 namespace tavelin::app {
 
 class Core;
 
-// Everything the Sequences pane decides: the toolbar, the rows, the
-// selection (by id, so it survives reloads), the editor sheet and the delete
-// confirmation. The view draws it. Main thread only.
-class SequencesPaneModel : public std::enable_shared_from_this<SequencesPaneModel> {
- public:
+// The sequences of the Sequences pane: a row shows the keys spaced out, and
+// a deletion says which keys will no longer be bound.
+struct SequenceBindings {
+  using Binding = KeySequence;
+  using Editor = SequenceEditor;
+
   static constexpr std::string_view kLead =
       "A sequence that begins another cannot be saved — the shorter one would fire first";
   static constexpr std::string_view kEmpty = "Nothing bound yet.";
-  static constexpr std::string_view kBound = " bound";
-  static constexpr std::string_view kDelete = "Delete";
-  static constexpr std::string_view kEdit = "Edit";
-  static constexpr std::string_view kAdd = "Add";
-  static constexpr std::string_view kDeleteTitleHead = "Delete ";
-  static constexpr std::string_view kDeleted = "Deleted ";
-  static constexpr std::string_view kBetween = " · ";  // between a binding's keys and its description
   static constexpr std::string_view kDeleteMessageTail = " will no longer be bound. This cannot be undone.";
 
   struct Dependencies {
@@ -47,66 +40,28 @@ class SequencesPaneModel : public std::enable_shared_from_this<SequencesPaneMode
     ActionDraft::DisplayName displayName;
   };
 
-  struct Row {
-    std::string id;
-    std::string keys;  // spaced out: "w h"
-    std::string description;
-    std::string summary;
-    bool selected = false;
-    bool hovered = false;
-    bool operator==(const Row&) const = default;
-  };
-
-  struct State {
-    std::string count;  // "17 bound"
-    std::vector<Row> rows;
-    std::optional<std::string> selection;
-    std::optional<std::string> hovered;
-    bool canEditOrDelete = false;  // a row of the list is selected
-    // The open sheet, or none.
-    std::shared_ptr<SequenceEditor> editor;
-    bool operator==(const State&) const = default;
-  };
-
-  static std::shared_ptr<SequencesPaneModel> make(Dependencies dependencies);
-
-  PaneStatus& status() { return status_; }
-  Published<State>& state() { return state_; }
-
   // The keys as a row shows them: each character apart, so "term ls" reads
   // "t e r m   l s".
   static std::string spacedKeys(std::string_view keys);
 
-  // A click on a row, and the pointer entering or leaving one.
-  void select(const std::string& id);
-  void hover(std::optional<std::string> id);
-  // A double click: the row is selected and opens in the editor.
-  void open(const std::string& id);
-
-  void add();
-  void edit();
-  // "Delete": asks, then deletes the selected sequence.
-  void remove();
-
-  // One key-down while the list has the focus; true when it was used.
-  bool handle(const KeyEvent& event);
-
-  explicit SequencesPaneModel(Dependencies dependencies);
-
- private:
-  void refresh();
-  std::optional<KeySequence> selected() const;
-  void openEditor(KeySequence sequence);
-  std::optional<std::string> save(const KeySequence& sequence);
-  void setSelection(std::optional<std::string> id);
-
-  Dependencies d_;
-  PaneStatus status_;
-  Published<State> state_;
-  std::optional<std::string> selection_;
-  std::optional<std::string> hovered_;
-  std::shared_ptr<SequenceEditor> editor_;
-  Subscription settingsSubscription_;
+  static const std::vector<KeySequence>& listed(const Settings& settings) { return settings.sequences; }
+  static std::string shownKeys(const KeySequence& sequence) { return spacedKeys(sequence.keys); }
+  // The keys as the status line and the confirmation name them.
+  static std::string keysText(const KeySequence& sequence) { return sequence.keys; }
+  static std::string deleteMessage(const KeySequence& sequence);
+  static KeySequence blank();
+  // A refusal goes back to the sheet, which stays open; the log has it.
+  static Store::Result upsert(Store& store, const KeySequence& sequence) { return store.upsert_sequence(sequence); }
+  static Store::Result erase(Store& store, std::string_view id) { return store.remove_sequence(id); }
+  // The system registers no sequence, so none is ever refused.
+  static Published<std::vector<std::string>>* conflicts(const Dependencies&) { return nullptr; }
+  static std::shared_ptr<SequenceEditor> makeEditor(const Dependencies&, KeySequence sequence,
+                                                    SequenceEditor::Hooks hooks) {
+    return SequenceEditor::make(std::move(sequence), std::move(hooks));
+  }
 };
+
+using SequencesPaneModel = BindingPaneModel<SequenceBindings>;
+extern template class BindingPaneModel<SequenceBindings>;
 
 }  // namespace tavelin::app

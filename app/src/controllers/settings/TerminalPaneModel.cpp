@@ -66,12 +66,7 @@ TerminalPaneModel::TerminalPaneModel(Dependencies dependencies)
     : d_(std::move(dependencies)), status_(d_.main) {}
 
 OpenPanelRequest TerminalPaneModel::browseRequest() {
-  return {.applicationsOnly = true,
-          .canChooseDirectories = false,
-          .allowsMultipleSelection = false,
-          .directory = {},  // this desktop's applications folders
-          .prompt = std::string(kMakeDefault),
-          .message = std::string(says::browseMessage)};
+  return OpenPanelRequest::oneApplication(std::string(kMakeDefault), std::string(says::browseMessage));
 }
 
 template <class Change>

@@ -1,43 +1,21 @@
 #pragma once
 
-#include <QPointer>
+#include <QString>
 #include <memory>
+#include <utility>
 
-#include "runtime/Published.hpp"
-#include "ui/settings/EditorSheetSlot.hpp"
-#include "ui/settings/HotkeyField.hpp"
-#include "ui/settings/SettingsPane.hpp"
+#include "controllers/settings/GlobalKeysPaneModel.hpp"
+#include "ui/QtText.hpp"
+#include "ui/settings/BindingList.hpp"
+#include "ui/settings/BindingPane.hpp"
+#include "ui/settings/GlobalKeyEditorSheet.hpp"
 
 namespace tavelin::app {
 
-class BindingList;
-class BindingToolbar;
-class ConflictsPanel;
-class Dialogs;
-class PaneStatusLine;
-class GlobalKeyEditor;
-class GlobalKeyEditorSheet;
-class GlobalKeysPaneModel;
-
-// The Global keys pane: the toolbar, the chords the system refused (only
-// while there are some), the list of global keys and the status line, with
-// the editor sheet while one is open. It draws its model and hands it every
-// click and key.
-class GlobalKeysPane final : public SettingsPane {
- public:
-  // `dialogs` outlives the pane; `translate` reads the list's key presses and
-  // the chord field's.
-  GlobalKeysPane(std::shared_ptr<GlobalKeysPaneModel> model, Dialogs& dialogs, HotkeyField::Translate translate,
-                QWidget* parent = nullptr);
-  ~GlobalKeysPane() override;
-
-  GlobalKeysPaneModel& model() const { return *model_; }
-  BindingToolbar& toolbar() const { return *toolbar_; }
-  BindingList& list() const { return *list_; }
-  PaneStatusLine& statusLine() const { return *status_; }
-  ConflictsPanel& conflictsPanel() const { return *conflicts_; }
-  // The open sheet, or null.
-  GlobalKeyEditorSheet* sheet() const;
+// The Global keys pane: chords written out in full.
+struct GlobalKeysView {
+  using Model = GlobalKeysPaneModel;
+  using EditorSheet = GlobalKeyEditorSheet;
 
   // Chords are written out ("Ctrl+Alt+Super+Right"): room for 22 characters
   // of the 12-point mono face, so all but the rarest four-modifier chords fit.
@@ -45,17 +23,19 @@ class GlobalKeysPane final : public SettingsPane {
   static constexpr int kSummaryMaxWidth = 200;
   static constexpr int kEmptyMaxWidth = 320;
 
- private:
-
-  std::shared_ptr<GlobalKeysPaneModel> model_;
-  Dialogs& dialogs_;
-  BindingToolbar* toolbar_;
-  BindingList* list_;
-  PaneStatusLine* status_;
-  ConflictsPanel* conflicts_;
-  HotkeyField::Translate translate_;
-  EditorSheetSlot<GlobalKeyEditor, GlobalKeyEditorSheet> sheet_;
-  Subscription subscription_;
+  static BindingList::Look listLook() {
+    return {.row = {.keysWidth = kChordWidth, .boldKeysWhenSelected = false, .summaryMaxWidth = kSummaryMaxWidth},
+            .empty = qtText(Model::kEmpty),
+            .emptyMaxWidth = kEmptyMaxWidth};
+  }
+  static EditorSheet* makeSheet(QWidget* parent, std::shared_ptr<GlobalKeyEditor> editor, Dialogs& dialogs,
+                                const HotkeyField::Translate& translate) {
+    return new GlobalKeyEditorSheet(parent, std::move(editor), dialogs, translate);
+  }
+  static QString listName() { return QStringLiteral("Global keys"); }
 };
+
+using GlobalKeysPane = BindingPane<GlobalKeysView>;
+extern template class BindingPane<GlobalKeysView>;
 
 }  // namespace tavelin::app

@@ -1,52 +1,37 @@
 #pragma once
 
-#include <QPointer>
+#include <QString>
 #include <memory>
+#include <utility>
 
-#include "runtime/Published.hpp"
-#include "ui/settings/EditorSheetSlot.hpp"
-#include "ui/settings/HotkeyField.hpp"
-#include "ui/settings/SettingsPane.hpp"
+#include "controllers/settings/SequencesPaneModel.hpp"
+#include "ui/QtText.hpp"
+#include "ui/settings/BindingList.hpp"
+#include "ui/settings/BindingPane.hpp"
+#include "ui/settings/SequenceEditorSheet.hpp"
 
 namespace tavelin::app {
 
-class BindingList;
-class BindingToolbar;
-class Dialogs;
-class PaneStatusLine;
-class SequenceEditor;
-class SequenceEditorSheet;
-class SequencesPaneModel;
-
-// The Sequences pane: the toolbar, the list of sequences and the status
-// line, with the editor sheet while one is open. It draws its model and
-// hands it every click and key.
-class SequencesPane final : public SettingsPane {
- public:
-  // `dialogs` outlives the pane; `translate` reads the list's key presses.
-  SequencesPane(std::shared_ptr<SequencesPaneModel> model, Dialogs& dialogs, HotkeyField::Translate translate,
-                QWidget* parent = nullptr);
-  ~SequencesPane() override;
-
-  SequencesPaneModel& model() const { return *model_; }
-  BindingToolbar& toolbar() const { return *toolbar_; }
-  BindingList& list() const { return *list_; }
-  PaneStatusLine& statusLine() const { return *status_; }
-  // The open sheet, or null.
-  SequenceEditorSheet* sheet() const;
+// The Sequences pane: short keys, set in bold on the selected row.
+struct SequencesView {
+  using Model = SequencesPaneModel;
+  using EditorSheet = SequenceEditorSheet;
 
   static constexpr int kKeysWidth = 64;
   static constexpr int kSummaryMaxWidth = 220;
 
- private:
-
-  std::shared_ptr<SequencesPaneModel> model_;
-  Dialogs& dialogs_;
-  BindingToolbar* toolbar_;
-  BindingList* list_;
-  PaneStatusLine* status_;
-  EditorSheetSlot<SequenceEditor, SequenceEditorSheet> sheet_;
-  Subscription subscription_;
+  static BindingList::Look listLook() {
+    return {.row = {.keysWidth = kKeysWidth, .boldKeysWhenSelected = true, .summaryMaxWidth = kSummaryMaxWidth},
+            .empty = qtText(Model::kEmpty)};
+  }
+  static EditorSheet* makeSheet(QWidget* parent, std::shared_ptr<SequenceEditor> editor, Dialogs& dialogs,
+                                const HotkeyField::Translate&) {
+    return new SequenceEditorSheet(parent, std::move(editor), dialogs);
+  }
+  static QString listName() { return QStringLiteral("Sequences"); }
 };
+
+using SequencesPane = BindingPane<SequencesView>;
+extern template class BindingPane<SequencesView>;
 
 }  // namespace tavelin::app

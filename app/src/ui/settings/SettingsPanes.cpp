@@ -20,15 +20,17 @@ QString SettingsPanes::title(SettingsTab tab) {
 }
 
 QWidget* SettingsPanes::make(SettingsTab tab) const {
-  if (tab == SettingsTab::about) return new AboutPane(d_.about);
-  if (tab == SettingsTab::terminal && d_.terminal) return new TerminalPane(*d_.terminal);
-  if (tab == SettingsTab::permissions && d_.permissions) return new PermissionsPane(*d_.permissions);
-  if (tab == SettingsTab::general && d_.general) return new GeneralPane(GeneralPaneModel::make(*d_.general), d_.translate);
-  if (tab == SettingsTab::sequences && d_.sequences) {
-    return new SequencesPane(SequencesPaneModel::make(*d_.sequences), d_.sequences->dialogs, d_.translate);
+  if (tab == SettingsTab::about) return new AboutPane(deps_.about);
+  if (tab == SettingsTab::terminal && deps_.terminal) return new TerminalPane(*deps_.terminal);
+  if (tab == SettingsTab::permissions && deps_.permissions) return new PermissionsPane(*deps_.permissions);
+  if (tab == SettingsTab::general && deps_.general) {
+    return new GeneralPane(GeneralPaneModel::make(*deps_.general), deps_.translate);
   }
-  if (tab == SettingsTab::global && d_.global) {
-    return new GlobalKeysPane(GlobalKeysPaneModel::make(*d_.global), d_.global->dialogs, d_.translate);
+  if (tab == SettingsTab::sequences && deps_.sequences) {
+    return new SequencesPane(SequencesPaneModel::make(*deps_.sequences), deps_.sequences->dialogs, deps_.translate);
+  }
+  if (tab == SettingsTab::global && deps_.global) {
+    return new GlobalKeysPane(GlobalKeysPaneModel::make(*deps_.global), deps_.global->dialogs, deps_.translate);
   }
   return new PlaceholderPane(title(tab));
 }

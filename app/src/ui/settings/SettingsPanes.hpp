@@ -35,7 +35,7 @@ class SettingsPanes {
     HotkeyField::Translate translate = {};
   };
 
-  explicit SettingsPanes(Dependencies dependencies) : d_(std::move(dependencies)) {}
+  explicit SettingsPanes(Dependencies dependencies) : deps_(std::move(dependencies)) {}
 
   // A new pane for `tab`; the caller takes it.
   QWidget* make(SettingsTab tab) const;
@@ -45,7 +45,7 @@ class SettingsPanes {
   static QString title(SettingsTab tab);
 
  private:
-  Dependencies d_;
+  Dependencies deps_;
 };
 
 }  // namespace tavelin::app
