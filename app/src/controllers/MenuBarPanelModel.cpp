@@ -15,16 +15,16 @@
 
 namespace tavelin::app {
 
-MenuBarPanelModel::MenuBarPanelModel(Dependencies dependencies) : d_(std::move(dependencies)) {}
+MenuBarPanelModel::MenuBarPanelModel(Dependencies dependencies) : deps_(std::move(dependencies)) {}
 
 std::shared_ptr<MenuBarPanelModel> MenuBarPanelModel::make(Dependencies dependencies) {
   return std::make_shared<MenuBarPanelModel>(std::move(dependencies));
 }
 
-bool MenuBarPanelModel::isOperational() const { return d_.permissions.isOperational(); }
+bool MenuBarPanelModel::isOperational() const { return deps_.permissions.isOperational(); }
 
 std::optional<ActivationProblem> MenuBarPanelModel::activationProblem() const {
-  return d_.hotkeys ? d_.hotkeys->activationProblem().value() : std::nullopt;
+  return deps_.hotkeys ? deps_.hotkeys->activationProblem().value() : std::nullopt;
 }
 
 bool MenuBarPanelModel::trayWhole() const { return isOperational() && !activationProblem(); }
@@ -36,10 +36,10 @@ std::string MenuBarPanelModel::trayTooltip() const {
 
 Subscription MenuBarPanelModel::followTray(std::function<void()> changed) {
   auto both = std::make_shared<std::pair<Subscription, Subscription>>();
-  both->first = d_.permissions.granted().subscribe([changed](const PermissionSet&) { changed(); });
-  if (d_.hotkeys) {
+  both->first = deps_.permissions.granted().subscribe([changed](const PermissionSet&) { changed(); });
+  if (deps_.hotkeys) {
     both->second =
-        d_.hotkeys->activationProblem().subscribe([changed](const std::optional<ActivationProblem>&) { changed(); });
+        deps_.hotkeys->activationProblem().subscribe([changed](const std::optional<ActivationProblem>&) { changed(); });
   }
   return Subscription(both);
 }
@@ -67,7 +67,7 @@ std::string_view MenuBarPanelModel::title(Item item) {
 std::optional<std::string> MenuBarPanelModel::trailing(Item item) const {
   switch (item) {
     case Item::open: {
-      const Hotkey& chord = d_.core.settings().activation_hotkey;
+      const Hotkey& chord = deps_.core.settings().activation_hotkey;
       return chordText(chord.key_code, chord.modifiers);
     }
     case Item::settings: return chordText(kKeyCodeComma, kShortcutModifier);
@@ -81,7 +81,7 @@ std::optional<std::string> MenuBarPanelModel::trailing(Item item) const {
 
 std::optional<std::string> MenuBarPanelModel::accessibilityValue(Item item) const {
   if (item != Item::login) return std::nullopt;
-  return d_.login.enabled().value() ? "on" : "off";
+  return deps_.login.enabled().value() ? "on" : "off";
 }
 
 void MenuBarPanelModel::setHighlighted(std::optional<Item> item) {
@@ -93,13 +93,13 @@ void MenuBarPanelModel::setHighlighted(std::optional<Item> item) {
 
 void MenuBarPanelModel::windowDidBecomeKey() {
   setHighlighted(std::nullopt);
-  d_.login.reload();
+  deps_.login.reload();
 }
 
 void MenuBarPanelModel::startKeys() {
   if (monitor_) return;
   std::weak_ptr<MenuBarPanelModel> weak = weak_from_this();
-  monitor_ = d_.keyMonitors.addLocalKeyDownMonitor([weak](const KeyEvent& event) {
+  monitor_ = deps_.keyMonitors.addLocalKeyDownMonitor([weak](const KeyEvent& event) {
     auto self = weak.lock();
     return self && self->handle(event);
   });
@@ -150,23 +150,23 @@ void MenuBarPanelModel::perform(Item item) {
   if (item == Item::login) {
     // The panel stays open so the switch and any failure can be seen.
     State next = state_.value();
-    next.loginProblem = d_.login.set(!d_.login.enabled().value());
+    next.loginProblem = deps_.login.set(!deps_.login.enabled().value());
     state_.set(std::move(next));
     return;
   }
-  if (item != Item::quit) d_.workspace.activateSelf();
+  if (item != Item::quit) deps_.workspace.activateSelf();
   closePanel();
   // After the panel is gone, so the window that comes up takes the keyboard.
   std::function<void()> deferred;
   switch (item) {
-    case Item::permissions: deferred = [show = d_.showSettings] { if (show) show(SettingsTab::permissions); }; break;
-    case Item::open: deferred = d_.showTypingWindow; break;
-    case Item::settings: deferred = [show = d_.showSettings] { if (show) show(std::nullopt); }; break;
-    case Item::about: deferred = [show = d_.showSettings] { if (show) show(SettingsTab::about); }; break;
-    case Item::quit: deferred = d_.terminate; break;
+    case Item::permissions: deferred = [show = deps_.showSettings] { if (show) show(SettingsTab::permissions); }; break;
+    case Item::open: deferred = deps_.showTypingWindow; break;
+    case Item::settings: deferred = [show = deps_.showSettings] { if (show) show(std::nullopt); }; break;
+    case Item::about: deferred = [show = deps_.showSettings] { if (show) show(SettingsTab::about); }; break;
+    case Item::quit: deferred = deps_.terminate; break;
     case Item::login: break;
   }
-  if (deferred) d_.main.post(std::move(deferred));
+  if (deferred) deps_.main.post(std::move(deferred));
 }
 
 void MenuBarPanelModel::move(int step) {

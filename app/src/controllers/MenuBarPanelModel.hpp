@@ -118,7 +118,7 @@ class MenuBarPanelModel : public std::enable_shared_from_this<MenuBarPanelModel>
   void setHighlighted(std::optional<Item> item);
   void closePanel();
 
-  Dependencies d_;
+  Dependencies deps_;
   Published<State> state_;
   MenuBarPanelWindow* window_ = nullptr;
   std::unique_ptr<KeyMonitorToken> monitor_;

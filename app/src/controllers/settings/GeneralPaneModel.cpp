@@ -34,27 +34,27 @@ std::string_view hintOf(const std::array<GeneralPaneModel::Option<Value>, N>& op
 
 }  // namespace
 
-GeneralPaneModel::GeneralPaneModel(Dependencies dependencies) : d_(std::move(dependencies)), status_(d_.main) {}
+GeneralPaneModel::GeneralPaneModel(Dependencies dependencies) : deps_(std::move(dependencies)), status_(deps_.main) {}
 
 std::shared_ptr<GeneralPaneModel> GeneralPaneModel::make(Dependencies dependencies) {
   auto model = std::make_shared<GeneralPaneModel>(std::move(dependencies));
   std::weak_ptr<GeneralPaneModel> weak = model;
-  model->hotkeyField_ = HotkeyRecorder::make({.keyMonitors = model->d_.keyMonitors,
-                                              .core = model->d_.core,
-                                              .hotkeys = model->d_.hotkeys,
+  model->hotkeyField_ = HotkeyRecorder::make({.keyMonitors = model->deps_.keyMonitors,
+                                              .core = model->deps_.core,
+                                              .hotkeys = model->deps_.hotkeys,
                                               .suspendsActivation = true,
                                               .recorded = [weak](std::uint32_t keyCode, std::uint32_t modifiers) {
                                                 if (auto self = weak.lock()) self->saveHotkey(keyCode, modifiers);
                                               }});
-  model->settingsSubscription_ = model->d_.core.published().subscribe<GeneralPaneModel>(
+  model->settingsSubscription_ = model->deps_.core.published().subscribe<GeneralPaneModel>(
       weak, [](GeneralPaneModel& self, const Settings& settings) { self.load(settings); });
   // A chord that could not be had stays told under the field until one that
   // works is registered.
-  model->chordProblemSubscription_ = model->d_.hotkeys.activationProblem().subscribe<GeneralPaneModel>(
+  model->chordProblemSubscription_ = model->deps_.hotkeys.activationProblem().subscribe<GeneralPaneModel>(
       weak, [](GeneralPaneModel& self, const std::optional<ActivationProblem>& problem) {
         self.hotkeyField_->setStandingProblem(problem ? std::optional(problem->fieldSentence()) : std::nullopt);
       });
-  model->loginSubscription_ = model->d_.login.enabled().subscribe<GeneralPaneModel>(
+  model->loginSubscription_ = model->deps_.login.enabled().subscribe<GeneralPaneModel>(
       weak,
       [](GeneralPaneModel& self, const bool& on) { self.update([on](State& state) { state.loginEnabled = on; }); });
   return model;
@@ -89,17 +89,17 @@ void GeneralPaneModel::load(const Settings& settings) {
 }
 
 std::optional<std::string> GeneralPaneModel::change(Store::Result result, std::optional<std::string> success) {
-  return adoptChange(d_.core, std::move(result), status_, std::move(success));
+  return adoptChange(deps_.core, std::move(result), status_, std::move(success));
 }
 
 void GeneralPaneModel::saveHotkey(std::uint32_t keyCode, std::uint32_t modifiers) {
   const Hotkey chord{keyCode, modifiers};
   // The chord in force, recorded again: nothing to save or say.
-  if (chord == d_.core.settings().activation_hotkey) return;
-  const auto refusal = change(d_.core.store().set_activation_hotkey(chord),
+  if (chord == deps_.core.settings().activation_hotkey) return;
+  const auto refusal = change(deps_.core.store().set_activation_hotkey(chord),
                               std::string(kActivationIsNow) + chordText(keyCode, modifiers) + ".");
   // The field goes back to the chord still in force.
-  if (refusal) load(d_.core.settings());
+  if (refusal) load(deps_.core.settings());
 }
 
 void GeneralPaneModel::setWidth(std::string text) {
@@ -121,10 +121,10 @@ void GeneralPaneModel::applySize() {
   }
   const WindowSize size{*width.value, *height.value};
   const auto refusal =
-      change(d_.core.store().set_main_window(size), std::string(kWindowIsNow) + *WindowSizeText::show(size.width) +
+      change(deps_.core.store().set_main_window(size), std::string(kWindowIsNow) + *WindowSizeText::show(size.width) +
                                                         std::string(kTimes) + *WindowSizeText::show(size.height) + ".");
   // The fields go back to the size still in force.
-  if (refusal) load(d_.core.settings());
+  if (refusal) load(deps_.core.settings());
 }
 
 std::string GeneralPaneModel::sizeHint() {
@@ -134,7 +134,7 @@ std::string GeneralPaneModel::sizeHint() {
 }
 
 void GeneralPaneModel::setLogin(bool on) {
-  if (auto failure = d_.login.set(on)) {
+  if (auto failure = deps_.login.set(on)) {
     status_.say(Status::failed, std::move(*failure), PaneStatus::refusalLinger);
     return;
   }
@@ -142,34 +142,34 @@ void GeneralPaneModel::setLogin(bool on) {
 }
 
 void GeneralPaneModel::setViewType(ViewType viewType) {
-  if (viewType == d_.core.settings().view_type) return;
-  change(d_.core.store().set_view_type(viewType), std::nullopt);
+  if (viewType == deps_.core.settings().view_type) return;
+  change(deps_.core.store().set_view_type(viewType), std::nullopt);
 }
 
 std::string_view GeneralPaneModel::layoutHint(ViewType viewType) { return hintOf(layoutOptions, viewType); }
 
 void GeneralPaneModel::setAppearance(Appearance appearance) {
-  if (appearance == d_.core.settings().appearance) return;
-  change(d_.core.store().set_appearance(appearance), std::nullopt);
+  if (appearance == deps_.core.settings().appearance) return;
+  change(deps_.core.store().set_appearance(appearance), std::nullopt);
 }
 
 std::string_view GeneralPaneModel::themeHint(Appearance appearance) { return hintOf(themeOptions, appearance); }
 
-std::string GeneralPaneModel::filePath() const { return d_.core.store().path(); }
+std::string GeneralPaneModel::filePath() const { return deps_.core.store().path(); }
 
 std::optional<std::string> GeneralPaneModel::recoveredLine() const {
-  const auto& movedTo = d_.core.recoveredFrom();
+  const auto& movedTo = deps_.core.recoveredFrom();
   if (!movedTo) return std::nullopt;
   return std::string(kRecoveredHead) + lastComponent(*movedTo) + std::string(kRecoveredTail);
 }
 
 void GeneralPaneModel::reveal() {
-  revealFile(d_.workspace, d_.main, filePath(), std::shared_ptr<PaneStatus>(shared_from_this(), &status_));
+  revealFile(deps_.workspace, deps_.main, filePath(), std::shared_ptr<PaneStatus>(shared_from_this(), &status_));
 }
 
 void GeneralPaneModel::reload() {
   // The core logs a refusal itself.
-  const auto reloaded = d_.core.reload();
+  const auto reloaded = deps_.core.reload();
   if (!reloaded) {
     status_.say(Status::failed, humanMessage(reloaded.error()), PaneStatus::refusalLinger);
     return;
@@ -187,10 +187,10 @@ std::string GeneralPaneModel::exportName(std::chrono::system_clock::time_point w
 }
 
 void GeneralPaneModel::exportConfiguration() {
-  const auto path = d_.dialogs.runSavePanel(
-      {.proposedName = exportName(d_.now()), .prompt = std::string(kExportPrompt), .jsonOnly = true});
+  const auto path = deps_.dialogs.runSavePanel(
+      {.proposedName = exportName(deps_.now()), .prompt = std::string(kExportPrompt), .jsonOnly = true});
   if (!path || path->empty()) return;
-  if (auto exported = d_.core.store().export_to(*path); !exported) {
+  if (auto exported = deps_.core.store().export_to(*path); !exported) {
     status_.say(Status::failed, humanMessage(exported.error()), PaneStatus::refusalLinger);
     return;
   }
@@ -198,21 +198,21 @@ void GeneralPaneModel::exportConfiguration() {
 }
 
 void GeneralPaneModel::importConfiguration() {
-  const auto path = d_.dialogs.runOpenPanel({.applicationsOnly = false,
+  const auto path = deps_.dialogs.runOpenPanel({.applicationsOnly = false,
                                              .canChooseDirectories = false,
                                              .allowsMultipleSelection = false,
                                              .directory = "",
                                              .prompt = std::string(kImportPrompt),
                                              .jsonOnly = true});
   if (!path || path->empty()) return;
-  auto preview = d_.core.store().preview_import(*path);
+  auto preview = deps_.core.store().preview_import(*path);
   if (!preview) {
     status_.say(Status::failed, humanMessage(preview.error()), PaneStatus::refusalLinger);
     return;
   }
   // Nothing changes until the user says so.
   const Settings pending = std::move(*preview);
-  const bool replace = d_.dialogs.confirm({.title = std::string(kImportTitle),
+  const bool replace = deps_.dialogs.confirm({.title = std::string(kImportTitle),
                                            .message = lastComponent(*path) + std::string(kImportHolds) +
                                                       bindingCounts(pending, " and ") + std::string(kImportReplaces),
                                            .destructiveButton = std::string(kImportButton),
@@ -220,25 +220,25 @@ void GeneralPaneModel::importConfiguration() {
   if (!replace) return;
   // Counted before the store takes the settings.
   std::string success = std::string(kImported) + bindingCounts(pending, " · ") + ".";
-  change(d_.core.store().replace(pending), std::move(success));
+  change(deps_.core.store().replace(pending), std::move(success));
 }
 
 void GeneralPaneModel::deleteAllBindings() {
-  if (!d_.dialogs.confirm({.title = std::string(kClearTitle),
+  if (!deps_.dialogs.confirm({.title = std::string(kClearTitle),
                            .message = std::string(kClearMessage),
                            .destructiveButton = std::string(kClearButton)})) {
     return;
   }
-  change(d_.core.store().clear_bindings(), std::string(kClearDone));
+  change(deps_.core.store().clear_bindings(), std::string(kClearDone));
 }
 
 void GeneralPaneModel::resetToDefaults() {
-  if (!d_.dialogs.confirm({.title = std::string(kResetTitle),
+  if (!deps_.dialogs.confirm({.title = std::string(kResetTitle),
                            .message = std::string(kResetMessage),
                            .destructiveButton = std::string(kResetButton)})) {
     return;
   }
-  change(d_.core.store().reset_to_defaults(), std::string(kResetDone));
+  change(deps_.core.store().reset_to_defaults(), std::string(kResetDone));
 }
 
 }  // namespace tavelin::app

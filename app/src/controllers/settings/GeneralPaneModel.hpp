@@ -187,7 +187,7 @@ class GeneralPaneModel : public std::enable_shared_from_this<GeneralPaneModel> {
   // said, when there is one); the refusal otherwise, said for 6 seconds.
   std::optional<std::string> change(Store::Result result, std::optional<std::string> success);
 
-  Dependencies d_;
+  Dependencies deps_;
   PaneStatus status_;
   std::shared_ptr<HotkeyRecorder> hotkeyField_;
   Published<State> state_;

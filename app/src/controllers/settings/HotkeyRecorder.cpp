@@ -11,7 +11,7 @@
 
 namespace tavelin::app {
 
-HotkeyRecorder::HotkeyRecorder(Dependencies dependencies) : d_(std::move(dependencies)) {}
+HotkeyRecorder::HotkeyRecorder(Dependencies dependencies) : deps_(std::move(dependencies)) {}
 
 std::shared_ptr<HotkeyRecorder> HotkeyRecorder::make(Dependencies dependencies) {
   return std::make_shared<HotkeyRecorder>(std::move(dependencies));
@@ -41,10 +41,10 @@ void HotkeyRecorder::start() {
     state.problem.reset();
     state.recording = true;
   });
-  if (d_.suspendsActivation) d_.hotkeys.suspendActivation();
+  if (deps_.suspendsActivation) deps_.hotkeys.suspendActivation();
   // Every key press goes to the field and nowhere else while it records.
   std::weak_ptr<HotkeyRecorder> weak = weak_from_this();
-  monitor_ = d_.keyMonitors.addLocalKeyDownMonitor([weak](const KeyEvent& event) {
+  monitor_ = deps_.keyMonitors.addLocalKeyDownMonitor([weak](const KeyEvent& event) {
     auto self = weak.lock();
     if (!self) return false;
     self->record(event);
@@ -62,7 +62,7 @@ void HotkeyRecorder::stop() {
 void HotkeyRecorder::release() {
   monitor_.reset();
   // Back in service, as the settings now hold it.
-  if (d_.suspendsActivation) d_.hotkeys.apply(d_.core.settings());
+  if (deps_.suspendsActivation) deps_.hotkeys.apply(deps_.core.settings());
 }
 
 void HotkeyRecorder::record(const KeyEvent& event) {
@@ -88,7 +88,7 @@ void HotkeyRecorder::record(const KeyEvent& event) {
     state.problem.reset();
   });
   stop();
-  if (d_.recorded) d_.recorded(code, mods);
+  if (deps_.recorded) deps_.recorded(code, mods);
 }
 
 void HotkeyRecorder::setStandingProblem(std::optional<std::string> sentence) {

@@ -85,7 +85,7 @@ class HotkeyRecorder : public std::enable_shared_from_this<HotkeyRecorder> {
   // Ends listening and gives back what recording suspended.
   void release();
 
-  Dependencies d_;
+  Dependencies deps_;
   Published<State> state_;
   std::unique_ptr<KeyMonitorToken> monitor_;
 };

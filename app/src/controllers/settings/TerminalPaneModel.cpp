@@ -55,7 +55,7 @@ std::string sentTestUnknown(const std::string& name) {
 
 std::shared_ptr<TerminalPaneModel> TerminalPaneModel::make(Dependencies dependencies) {
   auto model = std::make_shared<TerminalPaneModel>(std::move(dependencies));
-  model->settingsObserver_ = model->d_.core.published().subscribe(
+  model->settingsObserver_ = model->deps_.core.published().subscribe(
       std::weak_ptr<TerminalPaneModel>(model), std::function([](TerminalPaneModel& self, const Settings&) {
         self.rebuild();
       }));
@@ -63,7 +63,7 @@ std::shared_ptr<TerminalPaneModel> TerminalPaneModel::make(Dependencies dependen
 }
 
 TerminalPaneModel::TerminalPaneModel(Dependencies dependencies)
-    : d_(std::move(dependencies)), status_(d_.main) {}
+    : deps_(std::move(dependencies)), status_(deps_.main) {}
 
 OpenPanelRequest TerminalPaneModel::browseRequest() {
   return OpenPanelRequest::oneApplication(std::string(kMakeDefault), std::string(says::browseMessage));
@@ -83,7 +83,7 @@ void TerminalPaneModel::update(Change change) {
 // changes, so a report of a missing terminal can be read against it.
 void TerminalPaneModel::rebuild() {
   State next = state_.value();
-  next.terminals = Terminal::list(d_.core.store(), d_.workspace, d_.displayName);
+  next.terminals = Terminal::list(deps_.core.store(), deps_.workspace, deps_.displayName);
   const auto names = [](const std::vector<Terminal>& terminals) {
     std::string joined;
     for (const Terminal& terminal : terminals) joined += (joined.empty() ? "" : ", ") + terminal.name;
@@ -98,14 +98,14 @@ void TerminalPaneModel::rebuild() {
 void TerminalPaneModel::refresh() { rebuild(); }
 
 bool TerminalPaneModel::isDefault(const Terminal& terminal) const {
-  return same_bundle_id(terminal.bundleId, d_.core.settings().terminal);
+  return same_bundle_id(terminal.bundleId, deps_.core.settings().terminal);
 }
 
 Terminal TerminalPaneModel::defaultTerminal() const {
   for (const Terminal& terminal : state_.value().terminals) {
     if (isDefault(terminal)) return terminal;
   }
-  return Terminal(d_.core.settings().terminal, d_.workspace, d_.displayName);
+  return Terminal(deps_.core.settings().terminal, deps_.workspace, deps_.displayName);
 }
 
 std::vector<TerminalPaneModel::Row> TerminalPaneModel::rows() const {
@@ -192,7 +192,7 @@ void TerminalPaneModel::reportDefault() {
 
 void TerminalPaneModel::makeDefault(Terminal terminal) {
   if (same_bundle_id(terminal.bundleId, defaultTerminal().bundleId)) return;
-  if (auto refusal = adoptChange(d_.core, d_.core.store().set_default_terminal(terminal.bundleId))) {
+  if (auto refusal = adoptChange(deps_.core, deps_.core.store().set_default_terminal(terminal.bundleId))) {
     return refuse(*refusal);
   }
   reportDefault();
@@ -205,7 +205,7 @@ void TerminalPaneModel::remove(Terminal terminal) {
   const bool hadFocus = state_.value().focused == terminal.bundleId;
   std::optional<std::string> successor = hadFocus ? neighbour(1) : std::nullopt;
   if (successor == terminal.bundleId) successor = neighbour(-1);
-  if (auto refusal = adoptChange(d_.core, d_.core.store().remove_terminal(terminal.bundleId))) {
+  if (auto refusal = adoptChange(deps_.core, deps_.core.store().remove_terminal(terminal.bundleId))) {
     return refuse(*refusal);
   }
   if (state_.value().hovered == terminal.bundleId) leave();
@@ -223,7 +223,7 @@ void TerminalPaneModel::remove(Terminal terminal) {
 }
 
 void TerminalPaneModel::browse() {
-  const auto path = d_.dialogs.runOpenPanel(browseRequest());
+  const auto path = deps_.dialogs.runOpenPanel(browseRequest());
   if (path && !path->empty()) adopt(*path);
 }
 
@@ -234,9 +234,9 @@ bool TerminalPaneModel::drop(const std::vector<std::string>& paths) {
 }
 
 void TerminalPaneModel::adopt(const std::string& path) {
-  const std::string name = d_.displayName(path);
+  const std::string name = deps_.displayName(path);
   const auto application =
-      d_.workspace.isApplicationBundle(path) ? d_.applicationFiles.applicationAt(path) : std::nullopt;
+      deps_.workspace.isApplicationBundle(path) ? deps_.applicationFiles.applicationAt(path) : std::nullopt;
   if (!application) {
     return status_.say(Status::failed, says::notAnApplication(name), kFileRefusalLinger);
   }
@@ -244,14 +244,14 @@ void TerminalPaneModel::adopt(const std::string& path) {
   if (!bundleId || bundleId->empty()) {
     return status_.say(Status::failed, says::noBundleId(name), kFileRefusalLinger);
   }
-  if (same_bundle_id(*bundleId, d_.bundle.bundleIdentifier())) {
+  if (same_bundle_id(*bundleId, deps_.bundle.bundleIdentifier())) {
     return status_.say(Status::failed, std::string(says::ownTerminal), kFileRefusalLinger);
   }
-  d_.applicationFiles.registerApplication(path);
-  if (!d_.workspace.urlForApplication(*bundleId)) {
+  deps_.applicationFiles.registerApplication(path);
+  if (!deps_.workspace.urlForApplication(*bundleId)) {
     return status_.say(Status::failed, says::willNotOpen(name), kAdviceLinger);
   }
-  if (auto refusal = adoptChange(d_.core, d_.core.store().add_terminal(*bundleId))) return refuse(*refusal);
+  if (auto refusal = adoptChange(deps_.core, deps_.core.store().add_terminal(*bundleId))) return refuse(*refusal);
   reportDefault();
 }
 
@@ -259,10 +259,10 @@ void TerminalPaneModel::sendTest() {
   if (state_.value().testing) return;
   Terminal target = defaultTerminal();
   // Where the action will really open (the runner falls back the same way).
-  if (!target.isInstalled()) target = Terminal(fallback_terminal(), d_.workspace, d_.displayName);
+  if (!target.isInstalled()) target = Terminal(fallback_terminal(), deps_.workspace, deps_.displayName);
   update([](State& state) { state.testing = true; });
   const KeyAction action{KeyAction::TerminalCommand{std::string(kTestCommand)}};
-  d_.run(action, nullptr,
+  deps_.run(action, nullptr,
          [weak = weak_from_this(), target = std::move(target)](std::optional<ActionFailure> failure) {
            const auto self = weak.lock();
            if (!self) return;

@@ -138,7 +138,7 @@ class TerminalPaneModel : public std::enable_shared_from_this<TerminalPaneModel>
   template <class Change>
   void update(Change change);
 
-  Dependencies d_;
+  Dependencies deps_;
   PaneStatus status_;
   Published<State> state_;
   Subscription settingsObserver_;
