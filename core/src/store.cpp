@@ -20,7 +20,7 @@ Store::Store(fs::path path, Settings settings, std::string known, const ChordSpe
       spelling_(spelling),
       lock_(std::make_unique<std::shared_mutex>()),
       changing_(std::make_unique<std::mutex>()),
-      settings_(std::move(settings)),
+      settings_(std::make_shared<const Settings>(std::move(settings))),
       known_(Known::of(known)) {}
 
 std::expected<Store, CoreError> Store::open(const fs::path& path, const ChordSpelling& spelling) {
@@ -55,47 +55,52 @@ std::string Store::path() const { return files::display(path_); }
 
 Settings Store::settings() const {
   std::shared_lock guard(*lock_);
+  return *settings_;
+}
+
+std::shared_ptr<const Settings> Store::shared_settings() const {
+  std::shared_lock guard(*lock_);
   return settings_;
 }
 
 std::vector<KeySequence> Store::sequences() const {
   std::shared_lock guard(*lock_);
-  return settings_.sequences;
+  return settings_->sequences;
 }
 
 std::vector<GlobalKey> Store::global_keys() const {
   std::shared_lock guard(*lock_);
-  return settings_.global_keys;
+  return settings_->global_keys;
 }
 
 Hotkey Store::activation_hotkey() const {
   std::shared_lock guard(*lock_);
-  return settings_.activation_hotkey;
+  return settings_->activation_hotkey;
 }
 
 WindowSize Store::main_window() const {
   std::shared_lock guard(*lock_);
-  return settings_.main_window;
+  return settings_->main_window;
 }
 
 WindowSize Store::settings_window() const {
   std::shared_lock guard(*lock_);
-  return settings_.settings_window;
+  return settings_->settings_window;
 }
 
 ViewType Store::view_type() const {
   std::shared_lock guard(*lock_);
-  return settings_.view_type;
+  return settings_->view_type;
 }
 
 Appearance Store::appearance() const {
   std::shared_lock guard(*lock_);
-  return settings_.appearance;
+  return settings_->appearance;
 }
 
 std::string Store::default_terminal() const {
   std::shared_lock guard(*lock_);
-  return settings_.terminal;
+  return settings_->terminal;
 }
 
 Store::Result Store::commit(Settings settings) {
@@ -112,9 +117,10 @@ Store::Result Store::commit(Settings settings) {
   if (edited) return std::unexpected(take_in_edit());
   if (!written) return std::unexpected(written.error());
   known_ = Known::of(*written);
+  auto installed = std::make_shared<const Settings>(std::move(settings));
   std::unique_lock guard(*lock_);
-  settings_ = settings;
-  return settings;
+  settings_ = installed;
+  return *installed;
 }
 
 CoreError Store::take_in_edit() {
@@ -122,8 +128,9 @@ CoreError Store::take_in_edit() {
   auto loaded = files::load(path_);
   if (!loaded) return {CoreError::Kind::Io, refused + " " + loaded.error().message};
   known_ = Known::of(loaded->bytes);
+  auto installed = std::make_shared<const Settings>(std::move(loaded->settings));
   std::unique_lock guard(*lock_);
-  settings_ = std::move(loaded->settings);
+  settings_ = std::move(installed);
   return {CoreError::Kind::Io, refused + " It has been reloaded."};
 }
 
@@ -247,9 +254,10 @@ Store::Result Store::reload() {
   auto loaded = files::load(path_);
   if (!loaded) return std::unexpected(loaded.error());
   known_ = Known::of(loaded->bytes);
+  auto installed = std::make_shared<const Settings>(std::move(loaded->settings));
   std::unique_lock guard(*lock_);
-  settings_ = loaded->settings;
-  return std::move(loaded->settings);
+  settings_ = installed;
+  return *installed;
 }
 
 std::expected<void, CoreError> Store::export_to(const fs::path& path) const { return files::write(path, settings()); }

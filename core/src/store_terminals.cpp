@@ -27,7 +27,7 @@ std::vector<std::string> Store::terminal_list(const std::vector<std::string>& in
   } s;
   {
     std::shared_lock guard(*lock_);
-    s = {settings_.removed_terminals, settings_.added_terminals, settings_.terminal};
+    s = {settings_->removed_terminals, settings_->added_terminals, settings_->terminal};
   }
   std::vector<std::string> list;
   add_unless_listed(list, fallback_terminal());

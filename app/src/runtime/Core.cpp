@@ -74,6 +74,12 @@ void showFatal(Dialogs& dialogs, const std::string& path, const CoreError& error
   dialogs.showCriticalAlert("Tavelin cannot save its configuration", humanMessage(error) + "\n\n" + path, "Quit");
 }
 
+// The sequences of `settings`, held through them: the resolver reads the
+// very list the settings in force hold.
+std::shared_ptr<const std::vector<KeySequence>> sequencesOf(const std::shared_ptr<const Settings>& settings) {
+  return {settings, &settings->sequences};
+}
+
 }  // namespace
 
 std::string humanMessage(const CoreError& error) { return error.message; }
@@ -96,9 +102,9 @@ std::string setAsidePath(const std::string& path, std::chrono::system_clock::tim
 Core::Core(CoreEnvironment environment, Store store, std::optional<std::string> recoveredFrom)
     : environment_(std::move(environment)),
       store_(std::move(store)),
-      settings_(store_->settings()),
+      settings_(store_->shared_settings()),
       recoveredFrom_(std::move(recoveredFrom)) {
-  resolver_.set_sequences(settings_.value().sequences);
+  resolver_.set_sequences(sequencesOf(settings_.shared()));
 }
 
 std::expected<std::shared_ptr<Core>, CoreError> Core::start(CoreEnvironment environment) {
@@ -128,20 +134,23 @@ std::expected<std::shared_ptr<Core>, CoreError> Core::start(CoreEnvironment envi
 }
 
 void Core::adopt(Settings settings) {
+  // Settings the store returned are the ones it holds: shared, not kept twice.
+  std::shared_ptr<const Settings> next = store_->shared_settings();
+  if (*next != settings) next = std::make_shared<const Settings>(std::move(settings));
   const std::vector<KeySequence>& before = settings_.value().sequences;
-  if (settings.sequences != before) {
+  if (next->sequences != before) {
     // The fresh defaults are sorted by their first save: the same bindings in
     // another order, which must not cost the user what they were typing.
-    const bool reordered = std::ranges::is_permutation(settings.sequences, before);
+    const bool reordered = std::ranges::is_permutation(next->sequences, before);
     const std::string typed = reordered ? resolver_.typed() : std::string();
-    resolver_.set_sequences(settings.sequences);
+    resolver_.set_sequences(sequencesOf(next));
     if (reordered) {
       retype(typed);
     } else {
       ++sequencesRevision_;
     }
   }
-  settings_.set(std::move(settings));
+  settings_.setShared(std::move(next));
 }
 
 // Presses `typed` again, one character (a whole UTF-8 sequence) at a time, as

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <tavelin/config.hpp>
+#include <tavelin/resolver.hpp>
 
 #include "runtime/RunAction.hpp"
 #include "platform/MainQueue.hpp"
@@ -27,7 +28,7 @@ class SequenceSession : public std::enable_shared_from_this<SequenceSession> {
  public:
   struct State {
     std::string typed;                    // the input line
-    std::vector<KeySequence> candidates;  // the rows listed, in configuration order
+    Candidates candidates;                // the rows listed, in configuration order
     Status status = Status::waiting;      // waiting, unmatched, ran or failed
     std::optional<std::string> message;   // the sentence under the input line
     bool operator==(const State&) const = default;

@@ -22,7 +22,7 @@ CandidateList::CandidateList(QWidget* parent) : QWidget(parent) {
   HouseAccessibility::setRole(*this, QAccessible::List);
 }
 
-void CandidateList::setState(const std::vector<KeySequence>& candidates, std::string_view typed, ViewType viewType,
+void CandidateList::setState(const Candidates& candidates, std::string_view typed, ViewType viewType,
                              QString emptyText) {
   rows_.show(candidates, typed);
   changed(viewType, std::move(emptyText));

@@ -26,7 +26,7 @@ class CandidateList final : public QWidget, public AccessibleItems {
 
   // `candidates` is the session's list (see CandidateRows::show); `typed` is
   // what the rows' keys are shown without.
-  void setState(const std::vector<KeySequence>& candidates, std::string_view typed, ViewType viewType,
+  void setState(const Candidates& candidates, std::string_view typed, ViewType viewType,
                 QString emptyText);
   // Rows made elsewhere.
   void setState(std::vector<CandidateRow> rows, ViewType viewType, QString emptyText);

@@ -14,17 +14,15 @@ QString text(const std::string& utf8) { return TextBounds::head(utf8); }
 
 }  // namespace
 
-void CandidateRows::show(const std::vector<KeySequence>& candidates, std::string_view typed) {
-  candidates_.clear();
-  candidates_.reserve(candidates.size());
-  for (const KeySequence& sequence : candidates) candidates_.push_back(&sequence);
+void CandidateRows::show(const Candidates& candidates, std::string_view typed) {
+  candidates_ = candidates;
   typed_.assign(typed);
   made_.clear();
   count_ = candidates_.size();
 }
 
 void CandidateRows::show(std::vector<CandidateRow> rows) {
-  candidates_.clear();
+  candidates_ = {};
   typed_.clear();
   made_.clear();
   count_ = rows.size();
@@ -39,7 +37,7 @@ void CandidateRows::forgetTexts() {
 
 const CandidateRow& CandidateRows::operator[](std::size_t index) const {
   if (auto found = made_.find(index); found != made_.end()) return found->second;
-  const KeySequence& sequence = *candidates_[index];
+  const KeySequence& sequence = candidates_[index];
   auto [texts, fresh] = texts_.try_emplace(sequence.id);
   if (fresh) {
     texts->second = {text(sequence.description), text(action_summary(sequence.action)),

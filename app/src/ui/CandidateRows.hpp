@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <tavelin/config.hpp>
+#include <tavelin/resolver.hpp>
 
 namespace tavelin::app {
 
@@ -27,10 +28,9 @@ struct CandidateRow {
 // showing until the sequences change.
 class CandidateRows {
  public:
-  // `candidates` must outlive this value's use: it is the session's list,
-  // which is only replaced together with a call here. `typed` is what the
-  // rows' keys are shown without.
-  void show(const std::vector<KeySequence>& candidates, std::string_view typed);
+  // `candidates` is held, not copied: a view of the session's list. `typed`
+  // is what the rows' keys are shown without.
+  void show(const Candidates& candidates, std::string_view typed);
   // Rows made elsewhere, shown as they are.
   void show(std::vector<CandidateRow> rows);
   // The sequences themselves changed: texts kept for them are stale.
@@ -77,7 +77,7 @@ class CandidateRows {
     QString kind;
   };
 
-  std::vector<const KeySequence*> candidates_;
+  Candidates candidates_;
   std::size_t count_ = 0;
   std::string typed_;
   mutable std::unordered_map<std::size_t, CandidateRow> made_;  // by index, for the current list

@@ -61,6 +61,9 @@ class Store {
   std::string path() const;
 
   Settings settings() const;
+  // The settings in force themselves, shared rather than copied: a holder
+  // keeps them as they were, a change installs new ones beside them.
+  std::shared_ptr<const Settings> shared_settings() const;
   std::vector<KeySequence> sequences() const;
   std::vector<GlobalKey> global_keys() const;
   Hotkey activation_hotkey() const;
@@ -110,7 +113,7 @@ class Store {
   ChordSpelling spelling_;
   std::unique_ptr<std::shared_mutex> lock_;
   std::unique_ptr<std::mutex> changing_;
-  Settings settings_;
+  std::shared_ptr<const Settings> settings_;  // replaced whole, never changed in place
   // The file as the store last read or wrote it, by its length and a digest
   // of its bytes: enough to tell an edit made meanwhile without keeping a
   // copy of the whole file while the program runs. Guarded by `changing_`.
