@@ -121,10 +121,12 @@ std::vector<FileProblem> file_problems(std::string_view json, const ChordSpellin
     if (json.starts_with("\xEF\xBB\xBF")) json.remove_prefix(3);
     std::vector<FileProblem> problems;
     std::optional<Places> places;
+    json::Locator locator(json);
     rules::each_problem(*settings, spelling, [&](rules::Subject subject, CoreError error) {
       if (!places) places = find_places(json);
-      const Position at = places->of(subject).value_or(Position{0, 0, 0});
-      problems.push_back({at.line, at.column, std::move(error.message)});
+      const std::optional<Position> at = places->of(subject);
+      const json::Place place = at ? locator.at(at->offset) : json::Place{0, 0};
+      problems.push_back({place.line, place.column, std::move(error.message)});
     });
     return problems;
   } catch (const std::bad_alloc&) {

@@ -39,9 +39,9 @@ struct Failure {
   Position at;
 };
 
-std::string describe(const Failure& failure) {
-  return failure.what + " at line " + std::to_string(failure.at.line) + ", column " +
-         std::to_string(failure.at.column);
+std::string describe(const Failure& failure, std::string_view text) {
+  const json::Place place = json::Locator(text).at(failure.at.offset);
+  return failure.what + " at line " + std::to_string(place.line) + ", column " + std::to_string(place.column);
 }
 
 // The objects and arrays whose contents the reader knows.
@@ -234,8 +234,7 @@ class Handler {
   // RapidJSON's own refusal as a sentence.
   std::string syntax_error(rapidjson::ParseErrorCode code, std::size_t offset) const {
     const std::string_view text = stream_.text();
-    Position at = offset >= prev_.offset ? prev_ : Position{};
-    json::advance(text, at, offset);
+    const Position at{offset};
     const bool in_text = offset < text.size();
     std::string what;
     if (in_text && text[offset] == '\0') {
@@ -261,7 +260,7 @@ class Handler {
       const Frame& f = frames_[depth_ - 1];
       what += for_member(member_names(f.context)[static_cast<std::size_t>(f.pending)]);
     }
-    return describe({what, at});
+    return describe({what, at}, text);
   }
 
  private:
@@ -276,7 +275,7 @@ class Handler {
     const std::string_view text = stream_.text();
     Position p = from_;
     while (p.offset < text.size() && std::strchr(" \t\r\n,:{[}]", text[p.offset]) != nullptr) {
-      json::step(p, text[p.offset]);
+      ++p.offset;
     }
     return p;
   }
@@ -653,11 +652,11 @@ std::expected<Settings, std::string> read_settings(std::string_view json) {
     rapidjson::Reader reader;
     const rapidjson::ParseResult result = reader.Parse<Flags>(stream, handler);
     if (result.IsError()) {
-      if (handler.failure()) return std::unexpected(describe(*handler.failure()));
+      if (handler.failure()) return std::unexpected(describe(*handler.failure(), json));
       return std::unexpected(handler.syntax_error(result.Code(), result.Offset()));
     }
     // RapidJSON takes a NUL byte for the end of the text.
-    if (!stream.at_end()) return std::unexpected(describe({"unexpected NUL byte", stream.position()}));
+    if (!stream.at_end()) return std::unexpected(describe({"unexpected NUL byte", stream.position()}, json));
     return handler.take_settings();
   } catch (const std::bad_alloc&) {
     return std::unexpected("not enough memory to read the configuration");
