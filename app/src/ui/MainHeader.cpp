@@ -115,9 +115,16 @@ QRect MainHeader::typedArea() const {
 
 void MainHeader::setState(const QString& typed, ViewType viewType) {
   if (typed == typed_ && viewType == viewType_) return;
+  // A key typed changes only the typed keys: the brand word and the layout
+  // options are not drawn again for it.
+  const bool onlyTyped = viewType == viewType_;
   typed_ = typed;
   viewType_ = viewType;
-  update();
+  if (onlyTyped) {
+    update(typedArea());
+  } else {
+    update();
+  }
   HouseAccessibility::itemsChanged(*this);
 }
 
@@ -133,17 +140,23 @@ QRect MainHeader::optionRect(ViewType viewType) const {
   return {QPoint(left + index * kOption.width(), kPaddingY), kOption};
 }
 
-void MainHeader::paintEvent(QPaintEvent*) {
+void MainHeader::paintEvent(QPaintEvent* event) {
   const House::Surface s = House::surface(palette());
   QPainter painter(this);
   painter.fillRect(rect(), s.card);
   painter.fillRect(QRect(0, height() - 1, width(), 1), s.line);
+  // What lies wholly outside the area asked for is not drawn at all: the
+  // clip would throw it away, but only after it was shaped and filled.
+  const auto asked = [event](const QRect& area) { return area.adjusted(-4, -4, 4, 4).intersects(event->rect()); };
 
   // The brand word, in capitals with a little air between the letters.
   painter.setFont(eyebrowFont());
   painter.setPen(s.amberText);
   const QRect row(kPaddingX, kPaddingY, width() - 2 * kPaddingX, kRowHeight);
-  painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, brandWord());
+  const int brandWidth = QFontMetrics(eyebrowFont()).horizontalAdvance(brandWord());
+  if (asked(QRect(kPaddingX, kPaddingY, brandWidth, kRowHeight))) {
+    painter.drawText(row, Qt::AlignLeft | Qt::AlignVCenter, brandWord());
+  }
 
   const QRect area = typedArea();
   const int cellTop = kPaddingY + (kRowHeight - KeyCap::kCell) / 2;
@@ -168,6 +181,7 @@ void MainHeader::paintEvent(QPaintEvent*) {
 
   for (const LayoutOption& option : kOptions) {
     const QRect box = optionRect(option.viewType);
+    if (!asked(box)) continue;
     const bool chosen = option.viewType == viewType_;
     if (chosen) {
       painter.save();

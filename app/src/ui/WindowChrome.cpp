@@ -97,19 +97,33 @@ const QImage& WindowChrome::shadow(QSize content, bool dark) {
   return shadow_;
 }
 
+void WindowChrome::paintEdge(QPainter& painter, const QRegion& region) {
+  const QColor line = House::surface(view_.palette()).line;
+  if (edge_.size() != size() || edgeColor_ != line) {
+    edge_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+    edge_.fill(Qt::transparent);
+    QPainter edge(&edge_);
+    edge.setRenderHint(QPainter::Antialiasing);
+    // The shape cuts the corners; the line follows them.
+    edge.setPen(QPen(line, 1));
+    edge.setBrush(Qt::NoBrush);
+    edge.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius_ - 0.5, radius_ - 0.5);
+    edgeColor_ = line;
+  }
+  // Only where the line can be: the rim and the corners it rounds.
+  const int r = static_cast<int>(std::ceil(radius_));
+  QRegion rim = QRegion(rect()) - QRegion(rect().adjusted(2, 2, -2, -2));
+  rim += QRegion(rect()) - QRegion(rect().adjusted(r, 0, -r, 0)) - QRegion(rect().adjusted(0, r, 0, -r));
+  for (const QRect& part : rim.intersected(region)) painter.drawImage(part, edge_, part);
+}
+
 void WindowChrome::paintEvent(QPaintEvent* event) {
   const QRectF content(rect());
   QPainterPath outline;
   outline.addRoundedRect(content, radius_, radius_);
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
-  if (!composited_) {
-    // The shape cuts the corners; the line follows them.
-    painter.setPen(QPen(House::surface(view_.palette()).line, 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(content.adjusted(0.5, 0.5, -0.5, -0.5), radius_ - 0.5, radius_ - 0.5);
-    return;
-  }
+  if (!composited_) return paintEdge(painter, event->region());
   // The corners outside the outline are cleared, keeping the anti-aliased
   // edge, and the shadow the window painted there is put back beneath.
   const int r = static_cast<int>(std::ceil(radius_));

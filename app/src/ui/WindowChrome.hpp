@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QMargins>
 #include <QWidget>
@@ -35,6 +36,7 @@ class WindowChrome final : public QWidget {
 
  private:
   const QImage& shadow(QSize content, bool dark);
+  void paintEdge(QPainter& painter, const QRegion& region);
 
   QWidget& view_;
   double radius_;
@@ -42,6 +44,10 @@ class WindowChrome final : public QWidget {
   QImage shadow_;
   QSize shadowSize_;
   bool shadowDark_ = false;
+  // The line edge, drawn once per size and colour: stroking the outline
+  // again for every key typed cost more than all the rest of the edge.
+  QImage edge_;
+  QColor edgeColor_;
 };
 
 }  // namespace tavelin::app
