@@ -1,6 +1,6 @@
-// The typing window's view over many sequences, offscreen: how long it takes
-// to be built and drawn, and how long each key takes from the session to the
-// list repainted. Not a test: it prints figures. Its instruction counts under
+// The typing window over many sequences, offscreen: how long it takes to be
+// built and drawn, and how long each key takes from the session to the
+// window repainted, its edge and header included. Not a test: it prints figures. Its instruction counts under
 // callgrind do not depend on the machine's load.
 //   QT_QPA_PLATFORM=offscreen build/bench/typing_window_bench [count] [rounds]
 
@@ -27,6 +27,7 @@
 #include "ui/House.hpp"
 #include "ui/HouseStyle.hpp"
 #include "ui/MainView.hpp"
+#include "ui/QtTypingWindow.hpp"
 
 using namespace tavelin;
 using namespace tavelin::app;
@@ -72,11 +73,14 @@ int main(int argc, char** argv) {
 
   QElapsedTimer timer;
   timer.start();
-  MainView view(session, *core, {});
-  view.resize(600, 400);
+  auto* view = new MainView(session, *core, {});
+  // In its window, as the program shows it: the edge over the content is
+  // repainted with whatever a key changes.
+  QtTypingWindow window(view, {600, 400}, TypingWindowStyle{}, {});
+  window.applyChrome(false);
   Paints paints;
-  view.list().installEventFilter(&paints);
-  view.show();
+  view->list().installEventFilter(&paints);
+  window.show();
   paintedAfter(paints, 0);
   const double built = static_cast<double>(timer.nsecsElapsed()) / 1e6;
 
