@@ -142,6 +142,38 @@ TEST(Resolver, CandidatesKeepStoredOrder) {
   EXPECT_EQ(resolver.candidates().size(), 4u);
 }
 
+// Each key narrows what the key before it left; Backspace must give back
+// exactly the list the shorter text reaches, whatever was typed in between.
+TEST(Resolver, CandidatesAfterNarrowingAndBackspaceAreThoseTheTextReaches) {
+  const std::vector<KeySequence> all = {sequence("b"), sequence("abc"), sequence("ax"), sequence("abd"),
+                                        sequence("é1"), sequence("éé")};
+  Resolver resolver;
+  resolver.set_sequences(all);
+  const auto reached = [&] {
+    std::vector<KeySequence> out;
+    for (const auto& s : all) {
+      if (s.keys.starts_with(resolver.typed())) out.push_back(s);
+    }
+    return out;
+  };
+  const struct {
+    std::string key;  // "<" is Backspace
+    std::string typed_after;
+  } steps[] = {{"a", "a"},  {"b", "ab"}, {"<", "a"},  {"q", "aq"}, {"z", "aqz"}, {"<", "aq"}, {"<", "a"},
+               {"x", ""},   {"é", "é"},  {"é", ""},   {"é", "é"},  {"<", ""},    {"<", ""},   {"a", "a"}};
+  for (const auto& step : steps) {
+    if (step.key == "<") {
+      resolver.backspace();
+    } else {
+      resolver.press(step.key);
+    }
+    ASSERT_EQ(resolver.typed(), step.typed_after) << "after \"" << step.key << '"';
+    EXPECT_EQ(resolver.candidates(), reached()) << "typed \"" << step.typed_after << '"';
+  }
+  resolver.set_sequences({sequence("ab")});
+  EXPECT_EQ(resolver.press("a"), pending(1)) << "new sequences start from the whole of them";
+}
+
 TEST(Resolver, RemainderLooksOnlyAtTheGivenSequence) {
   Resolver resolver;
   resolver.set_sequences({sequence("whx")});
