@@ -99,22 +99,37 @@ const QImage& WindowChrome::shadow(QSize content, bool dark) {
 
 void WindowChrome::paintEdge(QPainter& painter, const QRegion& region) {
   const QColor line = House::surface(view_.palette()).line;
-  if (edge_.size() != size() || edgeColor_ != line) {
-    edge_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+  // The outline of the smallest rounded box: its corners are the window's
+  // corners, and its middle row and column run unchanged along the edges.
+  const int r = static_cast<int>(std::ceil(radius_));
+  const int n = 2 * r + 1;
+  if (edge_.width() != n || edgeColor_ != line) {
+    edge_ = QImage(n, n, QImage::Format_ARGB32_Premultiplied);
     edge_.fill(Qt::transparent);
     QPainter edge(&edge_);
     edge.setRenderHint(QPainter::Antialiasing);
     // The shape cuts the corners; the line follows them.
     edge.setPen(QPen(line, 1));
     edge.setBrush(Qt::NoBrush);
-    edge.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius_ - 0.5, radius_ - 0.5);
+    edge.drawRoundedRect(QRectF(0, 0, n, n).adjusted(0.5, 0.5, -0.5, -0.5), radius_ - 0.5, radius_ - 0.5);
     edgeColor_ = line;
   }
-  // Only where the line can be: the rim and the corners it rounds.
-  const int r = static_cast<int>(std::ceil(radius_));
-  QRegion rim = QRegion(rect()) - QRegion(rect().adjusted(2, 2, -2, -2));
-  rim += QRegion(rect()) - QRegion(rect().adjusted(r, 0, -r, 0)) - QRegion(rect().adjusted(0, r, 0, -r));
-  for (const QRect& part : rim.intersected(region)) painter.drawImage(part, edge_, part);
+  const int w = width();
+  const int h = height();
+  const int across = std::max(0, w - 2 * r);
+  const int down = std::max(0, h - 2 * r);
+  const struct {
+    QRect to, from;
+  } pieces[] = {
+      {{0, 0, r, r}, {0, 0, r, r}},                  {{w - r, 0, r, r}, {r + 1, 0, r, r}},
+      {{0, h - r, r, r}, {0, r + 1, r, r}},          {{w - r, h - r, r, r}, {r + 1, r + 1, r, r}},
+      {{r, 0, across, r}, {r, 0, 1, r}},             {{r, h - r, across, r}, {r, r + 1, 1, r}},
+      {{0, r, r, down}, {0, r, r, 1}},               {{w - r, r, r, down}, {r + 1, r, r, 1}},
+  };
+  painter.setClipRegion(region);
+  for (const auto& piece : pieces) {
+    if (region.intersects(piece.to)) painter.drawImage(piece.to, edge_, piece.from);
+  }
 }
 
 void WindowChrome::paintEvent(QPaintEvent* event) {

@@ -44,8 +44,9 @@ class WindowChrome final : public QWidget {
   QImage shadow_;
   QSize shadowSize_;
   bool shadowDark_ = false;
-  // The line edge, drawn once per size and colour: stroking the outline
-  // again for every key typed cost more than all the rest of the edge.
+  // The line edge's corners and a slice of its sides, drawn once per colour:
+  // stroking the whole outline again for every key typed cost more than all
+  // the rest of the edge.
   QImage edge_;
   QColor edgeColor_;
 };
