@@ -172,9 +172,9 @@ moved_rounds() {
     wtype -s 100 -M alt -k space -m alt
     wait_for "the typing window" 5 tavelin_up
     mark=$(wc -l <"$work/relay.out")
-    # Right of the old place and above the typing window: covered only once
-    # the terminal has moved to the left edge at the width of half the screen.
-    line=$(changed 450 40 200 150 -k w -k F13 -k h)
+    # The strip left of the old place: covered once the terminal is at the
+    # left edge, whatever width it is given there.
+    line=$(changed 0 40 16 200 -k w -k F13 -k h)
     drawn+=("${line%% *}")
     wait_for "the typing window to go" 5 tavelin_down
     moved+=("$(tail -n +"$((mark + 1))" "$work/relay.out" | awk '
