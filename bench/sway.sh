@@ -93,13 +93,14 @@ changed() {
   local probing=$!
   wait_for "the probe" 5 grep -q ready "$work/probe.out"
   wtype -s 100 "$@"
-  wait "$probing" || fail "the probe: $(cat "$work/probe.err")"
+  wait "$probing" || fail "the probe: $(cat "$work/probe.err") (bindings so far: $(bindings))"
   tail -n 1 "$work/probe.out"
 }
 # Chord → visible, in microseconds; the probe's lag is kept aside.
 shown() {
   local shown arrived
   read -r shown arrived _ <<<"$(changed 620 350 200 200 -M alt -k space -m alt)"
+  [[ -n $shown ]] || return 1
   echo $((arrived - shown)) >>"$work/lags"
   echo "$shown"
 }
@@ -135,7 +136,8 @@ escape_tavelin() {
 shows=()
 for _ in $(seq "$rounds"); do
   focus_term
-  shows+=("$(shown)")
+  t=$(shown) || fail "Tavelin's typing window did not show"
+  shows+=("$t")
   wait_for "the typing window" 5 tavelin_up
   escape_tavelin
 done
@@ -174,7 +176,7 @@ moved_rounds() {
     mark=$(wc -l <"$work/relay.out")
     # The strip left of the old place: covered once the terminal is at the
     # left edge, whatever width it is given there.
-    line=$(changed 0 40 16 200 -k w -k F13 -k h)
+    line=$(changed 0 40 16 200 -k w -k F13 -k h) || fail "$id was not seen moved"
     drawn+=("${line%% *}")
     wait_for "the typing window to go" 5 tavelin_down
     moved+=("$(tail -n +"$((mark + 1))" "$work/relay.out" | awk '
@@ -227,7 +229,8 @@ for peer in fuzzel wofi tofi; do
   times=()
   for _ in $(seq "$rounds"); do
     focus_term
-    times+=("$(shown)")
+    t=$(shown) || fail "$peer did not show"
+    times+=("$t")
     escape_peer
   done
   peer_show[$peer]=$(median "${times[@]}")

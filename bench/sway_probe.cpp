@@ -2,13 +2,14 @@
 //
 //   tavelin_sway_probe pixels X Y WIDTH HEIGHT [TIMEOUT-MS]
 //     Copies that part of the first output as sway shows it (wlroots'
-//     screen-copy protocol, each copy waiting for the output to change) and,
-//     once "ready" is printed, waits for sway's next binding event and the
-//     first frame whose pixels differ from the ones before. Prints the
-//     microseconds from the binding event to that frame, by the time sway
-//     gave the frame (when it committed it to the output) and by the time
-//     the copy arrived here, then how many copies were read. The frame may
-//     come before the event: sway writes events on a later turn of its loop.
+//     screen-copy protocol, each copy waiting for the output to change).
+//     Once that part has held still for a moment it prints "ready" and waits
+//     for sway's next binding event and the first frame whose pixels differ
+//     from the ones before. Prints the microseconds from the binding event
+//     to that frame, by the time sway gave the frame (when it committed it
+//     to the output) and by the time the copy arrived here, then how many
+//     copies were read. The frame may come before the event: sway writes
+//     events on a later turn of its loop.
 //
 //   tavelin_sway_probe relay SOCKET-PATH
 //     Listens on SOCKET-PATH and passes every connection through to
@@ -54,6 +55,8 @@ namespace {
 constexpr std::uint32_t kRunCommand = 0;
 constexpr std::uint32_t kSubscribe = 2;
 constexpr std::uint32_t kBindingEvent = 0x80000005u;
+// How long the screen holds still before the probe is ready, in microseconds.
+constexpr std::int64_t kStillFor = 150000;
 
 std::int64_t microsecondsOf(const timespec& t) { return std::int64_t{t.tv_sec} * 1000000 + t.tv_nsec / 1000; }
 
@@ -243,18 +246,38 @@ int pixelsMode(int argc, char** argv) {
   wl_display_roundtrip(display);
   if (!capture.shm || !capture.output || !capture.manager) die("the compositor offers no screen copies");
 
-  // The pixels before.
+  // The pixels before, once they have held still for a while: what was
+  // just asked of sway (a window hidden, a focus given back) may reach the
+  // screen only once the programs concerned have drawn again.
   request(display, capture, 0, false);
   while (!capture.done && !capture.failed) {
     if (wl_display_dispatch(display) < 0) die("the Wayland connection ended");
   }
   finish(capture);
-  // The subscription's reply, so that no binding from before counts.
-  while (true) {
+  request(display, capture, 1, true);
+  for (std::int64_t still = now(); now() - still < kStillFor;) {
+    if (now() - still > timeout) die("the screen never held still");
+    wl_display_flush(display);
+    pollfd waiting{wl_display_get_fd(display), POLLIN, 0};
+    if (::poll(&waiting, 1, 10) > 0 && wl_display_dispatch(display) < 0) die("the Wayland connection ended");
+    wl_display_dispatch_pending(display);
+    if (!capture.done && !capture.failed) continue;
+    finish(capture);
+    if (std::memcmp(capture.pixels[0], capture.pixels[1], capture.bytes) != 0) {
+      std::memcpy(capture.pixels[0], capture.pixels[1], capture.bytes);
+      still = now();
+    }
+    request(display, capture, 1, true);
+  }
+  // Bindings until now are none of the measurement's: the subscription's
+  // reply and every event after it are read and dropped.
+  for (bool replied = false;;) {
     if (auto message = frames.next()) {
-      if (!message->isEvent()) break;
+      replied = replied || !message->isEvent();
       continue;
     }
+    pollfd waiting{ipc, POLLIN, 0};
+    if (replied && ::poll(&waiting, 1, 0) <= 0) break;
     if (!readInto(ipc, frames)) die("sway closed the connection");
   }
   std::printf("ready\n");
@@ -264,7 +287,6 @@ int pixelsMode(int argc, char** argv) {
   std::optional<std::int64_t> binding;
   std::optional<std::pair<std::int64_t, std::int64_t>> changed;  // shown, read
   int copies = 0;
-  request(display, capture, 1, true);
   while (!binding || !changed) {
     if (now() - start > timeout) die(binding ? "nothing changed after the binding" : "no binding came");
     wl_display_flush(display);
