@@ -18,7 +18,9 @@
 #   hears the binding event on its own IPC connection, and gives the time
 #   between the two by the frame's own time stamp (one clock for both), so
 #   the grain is the output's 1 ms refresh; it also prints when each copy
-#   reached it, which the report gives as the probe's lag;
+#   reached it, which the report gives as the probe's lag. Sway writes the
+#   event on a later turn of its loop, so a window it shows at once can be
+#   out before the event: below zero, counted as one frame in the ratios;
 # - "moved", for Tavelin only: its IPC goes through the probe's relay, which
 #   notes the binding events and the commands Tavelin runs with sway's
 #   replies. "Sway moved it" is sway's reply to the command that sets the
