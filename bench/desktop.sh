@@ -176,16 +176,19 @@ focus_term
 start_tavelin
 many_startup=$startup_ms
 many_startup_cpu=$startup_cpu_ms
-redraws=()
+redraws=() redraws_polled=()
 for _ in $(seq "$rounds"); do
-  focus_term
-  "$probe" keys 0 alt+space
-  wait_for "the typing window" 5 tavelin_up
-  read -r x y w h < <(xwininfo -id "$(tavelin_up | head -n 1)" |
-    awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
-  sleep 0.2  # the first frame is on screen
-  redraws+=("$("$probe" redrawn "$x" "$y" "$w" "$h" b)")
-  escape_tavelin
+  for how in event polled; do
+    focus_term
+    "$probe" keys 0 alt+space
+    wait_for "the typing window" 5 tavelin_up
+    window=$(tavelin_up | head -n 1)
+    read -r x y w h < <(xwininfo -id "$window" |
+      awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}')
+    sleep 0.2  # the first frame is on screen
+    if [[ $how == event ]]; then redraws+=("$("$probe" redrawn "$window" b)"); else redraws_polled+=("$("$probe" redrawn --polled "$x" "$y" "$w" "$h" b)"); fi
+    escape_tavelin
+  done
 done
 many_rss=$("$probe" rss "$tavelin_pid")
 stop_tavelin
@@ -271,6 +274,7 @@ row "  chord → visible, Tavelin" "$(ms "$tavelin_show_polled")"
 row "  chord → visible, sxhkd + rofi -dmenu" "$(ms "$dmenu_show_polled") ($(ratio "$dmenu_show_polled" "$tavelin_show_polled") Tavelin)"
 row "  chord → visible, sxhkd + rofi -show run" "$(ms "$run_show_polled") ($(ratio "$run_show_polled" "$tavelin_show_polled") Tavelin)"
 row "  last key of \"wh\" → xterm moved" "$(ms "$(median "${moves_polled[@]}")")"
+row "  10,000 sequences: key → list redrawn" "$(ms "$(median "${redraws_polled[@]}")")"
 
 # --- the same questions on a headless sway (bench/sway.sh) ----------------------
 echo

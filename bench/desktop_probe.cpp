@@ -7,18 +7,20 @@
 //                                                 DELAY-MS between them
 //   desktop_probe shown KEY...                    the keys at once, then the time until
 //                                                 the middle of the screen changes
-//   desktop_probe redrawn X Y W H KEY             KEY, then the time until that area changes
+//   desktop_probe redrawn WINDOW KEY              KEY, then the time until WINDOW's pixels change
+//   desktop_probe redrawn --polled X Y W H KEY    KEY, then the time until that area changes
 //   desktop_probe moved WINDOW KEY                KEY, then the time until WINDOW's frame moves
 //   desktop_probe rss PID                         resident memory of PID and its children, KiB
 //
-// "shown" and "moved" wait for the server's word that a window was mapped or
-// moved before they read anything back: a probe asking the server over and
+// "shown", "redrawn" and "moved" wait for the server's word that a window was
+// mapped, drawn to (DAMAGE) or moved before they read anything back: a probe asking the server over and
 // over would take one of the cores and much of the server's time from the
 // programs it measures. "shown" then reads the pixels until they change, so
 // a program that maps its window before drawing it is timed to the drawing.
 // With --polled they ask over and over from the start instead.
 
 #include <X11/keysym.h>
+#include <xcb/damage.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
@@ -142,9 +144,9 @@ void selectEvents(xcb_window_t window, std::uint32_t mask) {
   roundTrip();
 }
 
-int printElapsed(Clock::time_point start) {
-  std::printf("%lld\n", static_cast<long long>(
-                            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count()));
+int printElapsed(Clock::time_point start, Clock::time_point end = Clock::now()) {
+  std::printf("%lld\n",
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(end - start).count()));
   return 0;
 }
 
@@ -161,6 +163,45 @@ int shownAfterMap(int x, int y, int w, int h, const std::vector<std::string>& ke
   });
   while (mapped && Clock::now() < deadline) {
     if (pixels(x, y, w, h) != before) return printElapsed(start);
+  }
+  std::puts("timeout");
+  return 1;
+}
+
+// WINDOW drawn to, then its pixels different; timed to the server's report
+// of the drawing that changed them. The server reports drawing through a
+// DAMAGE object, so the probe reads the pixels only after each report (a
+// read of the whole window takes it milliseconds) instead of keeping the
+// server busy with reads while the program draws.
+int redrawnAfterDamage(xcb_window_t window, const std::string& key) {
+  const xcb_query_extension_reply_t* damageExtension = xcb_get_extension_data(connection, &xcb_damage_id);
+  if (damageExtension == nullptr || damageExtension->present == 0) return 2;
+  std::free(xcb_damage_query_version_reply(connection, xcb_damage_query_version(connection, 1, 1), nullptr));
+  auto* geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr);
+  auto* origin = xcb_translate_coordinates_reply(
+      connection, xcb_translate_coordinates(connection, window, screen->root, 0, 0), nullptr);
+  if (geometry == nullptr || origin == nullptr) return 2;
+  const int x = origin->dst_x, y = origin->dst_y, w = geometry->width, h = geometry->height;
+  std::free(geometry);
+  std::free(origin);
+  const auto before = pixels(x, y, w, h);
+  const xcb_damage_damage_t damage = xcb_generate_id(connection);
+  xcb_damage_create(connection, damage, window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+  // A new damage object starts out holding the whole window: emptied, the
+  // next drawing is reported.
+  xcb_damage_subtract(connection, damage, XCB_NONE, XCB_NONE);
+  roundTrip();
+  while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) std::free(event);
+  const auto damaged = static_cast<std::uint8_t>(damageExtension->first_event + XCB_DAMAGE_NOTIFY);
+  const auto start = Clock::now();
+  press(key);
+  xcb_flush(connection);
+  const auto deadline = start + kTimeout;
+  while (awaitEvent(deadline, [&](const xcb_generic_event_t& event) { return (event.response_type & 0x7f) == damaged; })) {
+    const auto reported = Clock::now();
+    // Emptied first, so drawing during the read below is reported again.
+    xcb_damage_subtract(connection, damage, XCB_NONE, XCB_NONE);
+    if (pixels(x, y, w, h) != before) return printElapsed(start, reported);
   }
   std::puts("timeout");
   return 1;
@@ -260,8 +301,11 @@ int main(int argc, char** argv) {
     if (polled) return areaChange(width / 2 - 16, height / 2 - 16, 32, 32, keys);
     return shownAfterMap(width / 2 - 16, height / 2 - 16, 32, 32, keys);
   }
-  if (args.size() == 6 && args[0] == "redrawn") {
-    return areaChange(std::stoi(args[1]), std::stoi(args[2]), std::stoi(args[3]), std::stoi(args[4]), {args[5]});
+  if (args.size() == 7 && args[0] == "redrawn" && polled) {
+    return areaChange(std::stoi(args[2]), std::stoi(args[3]), std::stoi(args[4]), std::stoi(args[5]), {args[6]});
+  }
+  if (args.size() == 3 && args[0] == "redrawn") {
+    return redrawnAfterDamage(static_cast<xcb_window_t>(std::stoul(args[1], nullptr, 0)), args[2]);
   }
   if (args.size() == first + 2 && args[0] == "moved") {
     const auto window = static_cast<xcb_window_t>(std::stoul(args[first], nullptr, 0));
@@ -269,6 +313,6 @@ int main(int argc, char** argv) {
     const auto before = framePosition(window);
     return timeAfter({args[first + 1]}, [&] { return framePosition(window) != before; });
   }
-  std::fputs("usage: desktop_probe keys|shown [--polled]|redrawn|moved [--polled]|rss ...\n", stderr);
+  std::fputs("usage: desktop_probe keys|shown [--polled]|redrawn [--polled]|moved [--polled]|rss ...\n", stderr);
   return 2;
 }

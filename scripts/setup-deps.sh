@@ -12,7 +12,7 @@ packages=(
   # core library
   rapidjson-dev libicu-dev
   # the Linux desktop layer
-  libxcb1-dev libxcb-keysyms1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-randr0-dev libxcb-xtest0-dev
+  libxcb1-dev libxcb-keysyms1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-randr0-dev libxcb-xtest0-dev libxcb-damage0-dev
   x11proto-dev  # the keysym names
   libglib2.0-dev
   libxkbcommon-dev  # key names as sway reads them in its bindings
