@@ -81,9 +81,7 @@ int main(int argc, char** argv) {
   const std::string config = moveOldFilesAndStartLog(places, bundle);
   if (const auto weakness = instance.weakness(role)) Log::warn(*weakness);
 
-  House::registerFonts();
   QApplication::setStyle(new HouseStyle);
-  QApplication::setWindowIcon(TrayIcon::mark());
   // A configuration that cannot even be saved afresh has been shown to the
   // user by the core; there is nothing to run on.
   const auto core = Core::start({.main = system.main, .folders = system.folders, .dialogs = system.dialogs,
@@ -98,6 +96,12 @@ int main(int argc, char** argv) {
   AppDelegate delegate({bundle, **core, *windows.typingWindow, controllers.hotkeys, *controllers.permissions,
                         [&windows](std::optional<SettingsTab> tab) { windows.showSettings(tab); }, setAppearance,
                         system.colorScheme, &controllers.runner, (*session)->keyboardGrab()});
+  // The chords are held as soon as there is a configuration to read them
+  // from; what draws the windows follows. A chord pressed meanwhile waits in
+  // the display's queue for the loop, which builds the typing window first.
+  delegate.registerHotkeys();
+  House::registerFonts();
+  QApplication::setWindowIcon(TrayIcon::mark());
 
   instance.onRequest([&delegate](CopyRequest request) { delegate.handle(request); });
   instance.onWarning([](const std::string& sentence) { Log::warn(sentence); });

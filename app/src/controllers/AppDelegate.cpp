@@ -30,15 +30,29 @@ void AppDelegate::writeStartLines(const Bundle& bundle) {
   Log::info("Running " + bundle.path());
 }
 
+// The chords come first: until they are held the program cannot be reached,
+// and everything else of the start can follow them.
+void AppDelegate::registerHotkeys() {
+  if (hotkeysStarted_) return;
+  hotkeysStarted_ = true;
+  deps_.hotkeys.start([this] {
+    // A chord pressed before the rest of the start has run finds the typing
+    // window built and drawn in its look.
+    applicationDidFinishLaunching();
+    deps_.mainWindow.toggle();
+  });
+  deps_.hotkeys.apply(deps_.core.settings());
+  reregisterWhenChordsChange();
+}
+
 void AppDelegate::applicationDidFinishLaunching() {
+  if (launched_) return;
+  launched_ = true;
+  registerHotkeys();
   if (auto other = deps_.permissions.otherInstall()) Log::info("Another copy is installed at " + *other);
 
   followAppearance();
   deps_.mainWindow.build();
-  MainWindowController& window = deps_.mainWindow;
-  deps_.hotkeys.start([&window] { window.toggle(); });
-  deps_.hotkeys.apply(deps_.core.settings());
-  reregisterWhenChordsChange();
   deps_.core.watchConfig();
 
   if (!deps_.permissions.isOperational()) {
