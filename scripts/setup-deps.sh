@@ -41,6 +41,8 @@ packages=(
   # terminal; `setpriv` (util-linux) runs the compositor as a plain user;
   # jq reads its tree
   sway wtype grim xwayland qt6-wayland foot util-linux jq
+  # the sway benchmark's probe: a Wayland client of its own
+  libwayland-dev
 )
 
 missing=()

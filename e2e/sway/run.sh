@@ -47,13 +47,6 @@ start_foot() {  # APP_ID
   start_client "foot-$1" foot --app-id "$1" cat
   wait_for "foot $1" 10 focused_is "$1"
 }
-xdisplay() {  # the XWayland display sway keeps for its X clients
-  local lock
-  for lock in /tmp/.X*-lock; do
-    [[ $(tr -d ' \0' <"$lock" 2>/dev/null) == "$sway_pid" ]] && { basename "$lock" | sed 's/^\.X\([0-9]*\)-lock$/:\1/'; return 0; }
-  done
-  return 1
-}
 start_xterm() {  # INSTANCE
   wait_for "XWayland's display" 10 xdisplay
   start_client "xterm-$1" env DISPLAY="$(xdisplay)" xterm -name "$1" -e cat

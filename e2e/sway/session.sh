@@ -67,6 +67,14 @@ CONF
   desktop_env=("${user_env[@]}" WAYLAND_DISPLAY="$wayland_display" SWAYSOCK="$swaysock")
 }
 
+xdisplay() {  # the XWayland display sway keeps for its X clients
+  local lock
+  for lock in /tmp/.X*-lock; do
+    [[ $(tr -d ' \0' <"$lock" 2>/dev/null) == "$sway_pid" ]] && { basename "$lock" | sed 's/^\.X\([0-9]*\)-lock$/:\1/'; return 0; }
+  done
+  return 1
+}
+
 # A command on the desktop as its user, in the foreground.
 on_desktop() { "${as_user[@]}" "${desktop_env[@]}" "$@"; }
 swaymsg_() { "${as_user[@]}" "${user_env[@]}" SWAYSOCK="$swaysock" swaymsg "$@"; }

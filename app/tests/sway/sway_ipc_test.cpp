@@ -14,12 +14,15 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/HotkeyService.hpp"
 #include "platform/linux/sway/IpcFrames.hpp"
 #include "platform/linux/sway/SwayChords.hpp"
 #include "platform/linux/sway/SwayHotkeyService.hpp"
+#include "platform/linux/sway/SwayScreens.hpp"
+#include "platform/linux/sway/SwayWindowControl.hpp"
 #include "platform/linux/sway/SwaySession.hpp"
 #include "platform/linux/sway/SwayIpc.hpp"
 #include "platform/linux/sway/SwayTree.hpp"
@@ -261,6 +264,64 @@ TEST_F(FakeSway, BindingsComeAndGoWithTheService) {
                           "unbindsym Ctrl+Mod1+g",
                           "unbindsym Mod1+space",
                       }));
+}
+
+// A window move as the window manager makes it: trusted?, the screens, the
+// window's place and size, then the new place and size. Sway is read once,
+// in one exchange, and told once, since every exchange waits behind what
+// sway is drawing; the next turn of the loop reads afresh.
+TEST_F(FakeSway, AWindowMoveReadsSwayOnceAndTellsItOnce) {
+  QCoreApplication application(argc, argv);
+  std::mutex lock;
+  std::vector<std::string> asked;
+  serveWith([&](const IpcMessage& request) -> std::string {
+    std::lock_guard guard(lock);
+    asked.push_back(request.type == SwayIpc::runCommand ? request.payload : std::to_string(request.type));
+    switch (request.type) {
+      case SwayIpc::subscribeRequest: return IpcFrames::encode(2, R"({"success":true})");
+      case SwayIpc::getTree:
+        return IpcFrames::encode(4, R"({"id":1,"type":"root","nodes":[{"id":4,"type":"output","name":"HEADLESS-1",
+          "nodes":[{"id":5,"type":"workspace","name":"1","nodes":[{"id":6,"type":"con","pid":60,"app_id":"foot",
+          "focused":true,"name":"foot","rect":{"x":20,"y":20,"width":400,"height":300}}]}]}]})");
+      case SwayIpc::getOutputs:
+        return IpcFrames::encode(3, R"([{"name":"HEADLESS-1","active":true,"focused":true,"current_workspace":"1",
+          "rect":{"x":0,"y":0,"width":1440,"height":900}}])");
+      case SwayIpc::getWorkspaces:
+        return IpcFrames::encode(1, R"([{"name":"1","output":"HEADLESS-1","focused":true,
+          "rect":{"x":0,"y":0,"width":1440,"height":900}}])");
+      case SwayIpc::runCommand: return IpcFrames::encode(0, R"([{"success":true}])");
+      default: return IpcFrames::encode(request.type, "{}");
+    }
+  });
+  auto session = SwaySession::connect(path_);
+  ASSERT_TRUE(session) << session.error();
+  QCoreApplication::processEvents();  // what connecting read is forgotten with the turn
+  SwayWindowControl control(**session);
+  SwayScreens screens(**session);
+  const auto takeAsked = [&] {
+    std::lock_guard guard(lock);
+    return std::exchange(asked, {});
+  };
+  (void)takeAsked();
+
+  ASSERT_TRUE(control.isProcessTrusted(false));
+  const ElementRef window = control.focusedWindow(control.applicationElement(60));
+  ASSERT_EQ(screens.screens().size(), 1u);
+  EXPECT_EQ(control.position(window), (Point{20, 20}));
+  EXPECT_EQ(control.size(window), (Size{400, 300}));
+  control.setPosition(window, {0, 0});
+  control.setSize(window, {720, 900});
+  const std::string tree = std::to_string(SwayIpc::getTree), outputs = std::to_string(SwayIpc::getOutputs),
+                    workspaces = std::to_string(SwayIpc::getWorkspaces);
+  EXPECT_EQ(takeAsked(), (std::vector<std::string>{
+                             tree, outputs, workspaces,
+                             "[con_id=6] floating enable, resize set 720 900, move absolute position 0 0"}));
+
+  // A command changes the tree: what was read before it is read again.
+  EXPECT_EQ(control.position(window), (Point{20, 20}));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(control.isProcessTrusted(false));
+  EXPECT_EQ(takeAsked(), (std::vector<std::string>{tree, outputs, workspaces, tree, outputs, workspaces}));
 }
 
 TEST(SwayIpc, AbsentSocketIsASentence) {

@@ -63,7 +63,15 @@ bool SwayIpc::readAvailable() {
     if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
     return false;  // the end of the stream, or an error
   }
-  while (auto message = frames_.next()) (message->isEvent() ? events_ : replies_).push_back(std::move(*message));
+  while (auto message = frames_.next()) {
+    if (message->isEvent()) {
+      events_.push_back(std::move(*message));
+    } else if (unanswered_ > 0) {
+      --unanswered_;  // a posted command's
+    } else {
+      replies_.push_back(std::move(*message));
+    }
+  }
   return !frames_.broken();
 }
 
@@ -79,41 +87,52 @@ void SwayIpc::deliverEvents() {
   delivering_ = false;
 }
 
-std::expected<std::string, std::string> SwayIpc::request(std::uint32_t type, std::string_view payload,
-                                                         int timeoutMs) {
-  if (fd_ < 0) return std::unexpected(std::string("The connection to sway has ended."));
-  const std::string frame = IpcFrames::encode(type, payload);
-  for (std::size_t sent = 0; sent < frame.size();) {
-    const ssize_t wrote = ::send(fd_, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) {
-      const std::string reason = std::strerror(errno);
-      close();
-      return std::unexpected("Could not write to sway: " + reason + ".");
-    }
-    sent += static_cast<std::size_t>(wrote);
-  }
+SwayIpc::Reply SwayIpc::request(std::uint32_t type, std::string_view payload, int timeoutMs) {
+  const std::pair<std::uint32_t, std::string_view> one[] = {{type, payload}};
+  return std::move(requests(one, timeoutMs).front());
+}
+
+std::vector<SwayIpc::Reply> SwayIpc::requests(std::span<const std::pair<std::uint32_t, std::string_view>> sent,
+                                              int timeoutMs) {
+  std::vector<Reply> replies;
+  // Events read on the way are delivered from the loop, not from inside the
+  // caller's request.
+  const auto deliverLater = [this] {
+    if (!events_.empty()) QMetaObject::invokeMethod(notifier_.get(), [this] { deliverEvents(); }, Qt::QueuedConnection);
+  };
+  const auto failAll = [&](const std::string& sentence) {
+    while (replies.size() < sent.size()) replies.push_back(std::unexpected(sentence));
+    deliverLater();
+    return std::move(replies);
+  };
+  if (fd_ < 0) return failAll("The connection to sway has ended.");
+  std::string frames;
+  for (const auto& [type, payload] : sent) frames += IpcFrames::encode(type, payload);
+  if (const auto failed = write(frames)) return failAll(*failed);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  for (;;) {
+  while (replies.size() < sent.size()) {
     if (!replies_.empty()) {
       IpcMessage reply = std::move(replies_.front());
       replies_.pop_front();
-      // Events read on the way are delivered from the loop, not from inside
-      // the caller's request.
-      if (!events_.empty()) QMetaObject::invokeMethod(notifier_.get(), [this] { deliverEvents(); }, Qt::QueuedConnection);
-      if (reply.type != type) return std::unexpected(std::string("Sway answered another request."));
-      return std::move(reply.payload);
+      if (reply.type != sent[replies.size()].first) {
+        replies.push_back(std::unexpected(std::string("Sway answered another request.")));
+      } else {
+        replies.push_back(std::move(reply.payload));
+      }
+      continue;
     }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return std::unexpected(std::string("Sway did not answer in time."));
+    if (left.count() <= 0) return failAll("Sway did not answer in time.");
     pollfd waiting{fd_, POLLIN, 0};
     const int ready = ::poll(&waiting, 1, static_cast<int>(left.count()));
-    if (ready < 0 && errno != EINTR) return std::unexpected(std::string("Could not wait for sway: ") + std::strerror(errno) + ".");
+    if (ready < 0 && errno != EINTR) return failAll(std::string("Could not wait for sway: ") + std::strerror(errno) + ".");
     if (ready > 0 && !readAvailable()) {
       close();
-      return std::unexpected(std::string("The connection to sway has ended."));
+      return failAll("The connection to sway has ended.");
     }
   }
+  deliverLater();
+  return replies;
 }
 
 std::expected<void, std::string> commandOutcome(std::string_view replyJson) {
@@ -135,6 +154,25 @@ std::expected<void, std::string> SwayIpc::command(std::string_view commands) {
   const auto reply = request(runCommand, commands);
   if (!reply) return std::unexpected(reply.error());
   return commandOutcome(*reply);
+}
+
+void SwayIpc::post(std::string_view commands) {
+  if (fd_ < 0) return;
+  if (!write(IpcFrames::encode(runCommand, commands))) ++unanswered_;
+}
+
+std::optional<std::string> SwayIpc::write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t wrote = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) {
+      const std::string reason = std::strerror(errno);
+      close();
+      return "Could not write to sway: " + reason + ".";
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(wrote));
+  }
+  return std::nullopt;
 }
 
 std::expected<void, std::string> SwayIpc::subscribe(const std::string& eventsJson, EventHandler handler) {

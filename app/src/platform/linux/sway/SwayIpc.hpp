@@ -5,8 +5,12 @@
 #include <expected>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/linux/sway/IpcFrames.hpp"
 
@@ -37,6 +41,7 @@ class SwayIpc {
   };
 
   using EventHandler = std::function<void(const IpcMessage&)>;
+  using Reply = std::expected<std::string, std::string>;
 
   static std::expected<std::unique_ptr<SwayIpc>, std::string> connect(const std::string& socketPath);
   ~SwayIpc();
@@ -44,10 +49,17 @@ class SwayIpc {
   SwayIpc& operator=(const SwayIpc&) = delete;
 
   // Sends one request and waits, at most `timeoutMs`, for its reply's payload.
-  std::expected<std::string, std::string> request(std::uint32_t type, std::string_view payload = {},
-                                                  int timeoutMs = 2000);
+  Reply request(std::uint32_t type, std::string_view payload = {}, int timeoutMs = 2000);
+  // Sends the requests (type, payload) in one write and waits for all their
+  // replies, in order: sway answers them in one go, where one request after
+  // another waits for each answer, and for whatever sway draws in between.
+  std::vector<Reply> requests(std::span<const std::pair<std::uint32_t, std::string_view>> sent,
+                              int timeoutMs = 2000);
   // Runs sway commands; the sentence of the first that failed, if any.
   std::expected<void, std::string> command(std::string_view commands);
+  // Sends sway commands without waiting: whatever is asked next queues
+  // behind them, and their reply is dropped when it comes.
+  void post(std::string_view commands);
   // Subscribes to events by name ("window", "binding", …) and hands them to
   // `handler` from then on.
   std::expected<void, std::string> subscribe(const std::string& eventsJson, EventHandler handler);
@@ -58,6 +70,8 @@ class SwayIpc {
   explicit SwayIpc(int fd);
   // Reads what has arrived, without waiting; false when the connection ended.
   bool readAvailable();
+  // Writes all of `bytes`; the sentence that says why not, having closed.
+  std::optional<std::string> write(std::string_view bytes);
   void deliverEvents();
   void close();
 
@@ -68,6 +82,9 @@ class SwayIpc {
   EventHandler handler_;
   std::unique_ptr<QSocketNotifier> notifier_;
   bool delivering_ = false;
+  // Replies still to come for posted commands. Requests wait for their
+  // replies, so these come before any other.
+  std::size_t unanswered_ = 0;
 };
 
 // The "error" of a command reply's first failed command, or nothing when all

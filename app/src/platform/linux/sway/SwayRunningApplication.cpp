@@ -19,7 +19,12 @@ bool SwayRunningApplication::activate() {
   // focuses a window as it maps); focusing one by id could bring the typing
   // window out of its hiding place.
   if (self_) return false;
-  if (window_ && session_.command("[con_id=" + std::to_string(*window_) + "] focus")) return true;
+  // A window still open takes the focus for certain, so nothing waits for
+  // sway to say so: a window action usually follows, and queues behind.
+  if (window_) {
+    session_.post("[con_id=" + std::to_string(*window_) + "] focus");
+    return true;
+  }
   return session_.command("[pid=" + std::to_string(pid_) + "] focus").has_value();
 }
 

@@ -29,6 +29,7 @@ class SwayRunningApplication final : public RunningApplication {
   bool activate() override;
 
   void setWindow(std::int64_t conId) { window_ = conId; }
+  void forgetWindow() { window_.reset(); }
   std::optional<std::int64_t> window() const { return window_; }
 
  private:

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <QTimer>
+
 namespace tavelin::app {
 
 std::expected<std::unique_ptr<SwaySession>, std::string> SwaySession::connect(const std::string& socketPath) {
@@ -18,31 +20,50 @@ std::expected<std::unique_ptr<SwaySession>, std::string> SwaySession::connect(co
   return session;
 }
 
-SwaySession::SwaySession(std::unique_ptr<SwayIpc> ipc) : ipc_(std::move(ipc)) {}
+SwaySession::SwaySession(std::unique_ptr<SwayIpc> ipc) : ipc_(std::move(ipc)), endOfTurn_(std::make_unique<QTimer>()) {
+  endOfTurn_->setSingleShot(true);
+  endOfTurn_->setInterval(0);
+  QObject::connect(endOfTurn_.get(), &QTimer::timeout, [this] { forgetSnapshot(); });
+}
 
-bool SwaySession::answers() { return ipc_->connected() && ipc_->request(SwayIpc::getVersion).has_value(); }
+SwaySession::~SwaySession() = default;
 
-std::vector<SwayWindow> SwaySession::windows() {
-  const auto reply = ipc_->request(SwayIpc::getTree);
-  if (!reply) return {};
-  return parseSwayTree(*reply).value_or(std::vector<SwayWindow>{});
+const SwaySnapshot& SwaySession::snapshot() {
+  if (snapshot_) return *snapshot_;
+  const std::pair<std::uint32_t, std::string_view> asked[] = {
+      {SwayIpc::getTree, {}}, {SwayIpc::getOutputs, {}}, {SwayIpc::getWorkspaces, {}}};
+  const std::vector<SwayIpc::Reply> replies = ipc_->requests(asked);
+  SwaySnapshot read;
+  read.answered = replies[0] && replies[1] && replies[2];
+  if (replies[0]) read.windows = parseSwayTree(*replies[0]).value_or(std::vector<SwayWindow>{});
+  if (replies[1]) read.outputs = parseSwayOutputs(*replies[1]);
+  if (replies[2]) read.workspaces = parseSwayWorkspaces(*replies[2]);
+  snapshot_ = std::move(read);
+  endOfTurn_->start();
+  return *snapshot_;
 }
 
 std::optional<SwayWindow> SwaySession::window(std::int64_t id) {
-  for (SwayWindow& window : windows()) {
-    if (window.id == id) return std::move(window);
+  for (const SwayWindow& window : snapshot().windows) {
+    if (window.id == id) return window;
   }
   return std::nullopt;
 }
 
-std::optional<std::vector<SwayOutput>> SwaySession::outputs() {
-  const auto reply = ipc_->request(SwayIpc::getOutputs);
-  return reply ? parseSwayOutputs(*reply) : std::nullopt;
+std::expected<void, std::string> SwaySession::command(const std::string& commands) {
+  forgetSnapshot();
+  return ipc_->command(commands);
 }
 
-std::optional<std::vector<SwayWorkspaceArea>> SwaySession::workspaces() {
-  const auto reply = ipc_->request(SwayIpc::getWorkspaces);
-  return reply ? parseSwayWorkspaces(*reply) : std::nullopt;
+void SwaySession::post(const std::string& commands) {
+  forgetSnapshot();
+  ipc_->post(commands);
+}
+
+std::expected<std::string, std::string> SwaySession::request(std::uint32_t type, std::string_view payload) {
+  // A request may be a command or a change of subscription.
+  forgetSnapshot();
+  return ipc_->request(type, payload);
 }
 
 void SwaySession::focusChanged(const SwayWindow& window) {
@@ -54,6 +75,8 @@ void SwaySession::focusChanged(const SwayWindow& window) {
 }
 
 void SwaySession::handle(const IpcMessage& message) {
+  // Something changed since the last reading.
+  forgetSnapshot();
   const auto event = parseSwayEvent(message.payload);
   if (!event) return;
   switch (message.type) {
@@ -68,6 +91,8 @@ void SwaySession::handle(const IpcMessage& message) {
       } else if (event->change == "close") {
         if (focused_ && focused_->id == event->container->id) focused_.reset();
         if (lastOther_ && lastOther_->id == event->container->id) lastOther_.reset();
+        const std::size_t count = closeObservers_.size();
+        for (std::size_t i = 0; i < count; ++i) closeObservers_[i](event->container->id);
       }
       return;
     case SwayIpc::workspaceEvent:

@@ -28,8 +28,10 @@ bool SwayTypingStage::hasKeys() {
   return typing && typing->focused && !typing->hiddenInScratchpad;
 }
 
+// Usually followed at once by an action that asks sway something: that
+// waits behind this, and nothing needs to wait for it on its own.
 void SwayTypingStage::stow() {
-  if (window_) (void)session_.command("[con_id=" + std::to_string(*window_) + "] move scratchpad");
+  if (window_) session_.post("[con_id=" + std::to_string(*window_) + "] move scratchpad");
 }
 
 void SwayTypingStage::present() {

@@ -17,6 +17,12 @@ SwayWorkspace::SwayWorkspace(SwaySession& session, Workspace& entries) : session
     const std::size_t count = observers_.size();
     for (std::size_t i = 0; i < count; ++i) observers_[i](front);
   });
+  // An application's window that went is none to bring back.
+  session_.onClose([this](std::int64_t id) {
+    for (auto& entry : registry_) {
+      if (entry.second && entry.second->window() == id) entry.second->forgetWindow();
+    }
+  });
 }
 
 SwayRunningApplication::Identity SwayWorkspace::identify(const SwayWindow& window) const {
