@@ -96,13 +96,6 @@ int main(int argc, char** argv) {
   AppDelegate delegate({bundle, **core, *windows.typingWindow, controllers.hotkeys, *controllers.permissions,
                         [&windows](std::optional<SettingsTab> tab) { windows.showSettings(tab); }, setAppearance,
                         system.colorScheme, &controllers.runner, (*session)->keyboardGrab()});
-  // The chords are held as soon as there is a configuration to read them
-  // from; what draws the windows follows. A chord pressed meanwhile waits in
-  // the display's queue for the loop, which builds the typing window first.
-  delegate.registerHotkeys();
-  House::registerFonts();
-  QApplication::setWindowIcon(TrayIcon::mark());
-
   instance.onRequest([&delegate](CopyRequest request) { delegate.handle(request); });
   instance.onWarning([](const std::string& sentence) { Log::warn(sentence); });
   TerminationSignals signals([] { QCoreApplication::quit(); });
@@ -112,6 +105,13 @@ int main(int argc, char** argv) {
     instance.release();
   });
   QObject::connect(&application, &QCoreApplication::aboutToQuit, [&delegate] { delegate.applicationWillTerminate(); });
+  // The chords are held as soon as there is a configuration to read them
+  // from and the signals and requests are answered; what draws the windows
+  // follows. A chord pressed meanwhile waits in the display's queue for the
+  // loop, and finishes the start before it shows the typing window.
+  delegate.registerHotkeys();
+  House::registerFonts();
+  QApplication::setWindowIcon(TrayIcon::mark());
   QTimer::singleShot(0, &application, [&] {
     delegate.applicationDidFinishLaunching();
     windows.tray.show();

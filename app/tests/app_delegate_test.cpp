@@ -116,10 +116,14 @@ TEST_F(AppDelegateTest, StartsEverythingInOrderAndThenSitsQuietly) {
   EXPECT_TRUE(windows.built[0]->visible);
 }
 
-// The chords are held before the windows are made; a chord pressed in
-// between finishes the start first and shows the typing window, which takes
-// the keys typed after it. The start finishing later makes nothing twice.
-TEST_F(AppDelegateTest, AChordPressedBeforeTheStartIsDoneShowsTheTypingWindow) {
+// The chords are held before the windows are made; a chord, or another
+// copy's request, arriving in between finishes the start first and shows the
+// typing window, which takes the keys typed after it. The start finishing
+// later makes nothing twice.
+class EarlyShowTest : public AppDelegateTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EarlyShowTest, ShowingBeforeTheStartIsDoneFinishesItFirst) {
+  const bool byChord = GetParam();
   desktopScheme.scheme = ColorScheme::dark;
   makeDelegate();
   delegate->registerHotkeys();
@@ -127,7 +131,11 @@ TEST_F(AppDelegateTest, AChordPressedBeforeTheStartIsDoneShowsTheTypingWindow) {
   EXPECT_TRUE(windows.built.empty());
   EXPECT_TRUE(folders.watched.empty());
 
-  service.press({49, option_key});
+  if (byChord) {
+    service.press({49, option_key});
+  } else {
+    delegate->handle(CopyRequest::showTypingWindow);
+  }
   ASSERT_EQ(windows.built.size(), 1u);
   EXPECT_TRUE(windows.built[0]->visible);
   EXPECT_THAT(appearances, ElementsAre(Appearance::Dark));  // drawn in its look from the first frame
@@ -141,6 +149,8 @@ TEST_F(AppDelegateTest, AChordPressedBeforeTheStartIsDoneShowsTheTypingWindow) {
   EXPECT_THAT(folders.watched, ElementsAre(folder.path().string()));
   EXPECT_EQ(appearances.size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(ChordOrRequest, EarlyShowTest, ::testing::Bool());
 
 TEST_F(AppDelegateTest, MissingPermissionsWinOverASetAsideFile) {
   launch(false, "not json");

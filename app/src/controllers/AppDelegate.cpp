@@ -35,6 +35,7 @@ void AppDelegate::writeStartLines(const Bundle& bundle) {
 void AppDelegate::registerHotkeys() {
   if (hotkeysStarted_) return;
   hotkeysStarted_ = true;
+  if (auto other = deps_.permissions.otherInstall()) Log::info("Another copy is installed at " + *other);
   deps_.hotkeys.start([this] {
     // A chord pressed before the rest of the start has run finds the typing
     // window built and drawn in its look.
@@ -49,7 +50,6 @@ void AppDelegate::applicationDidFinishLaunching() {
   if (launched_) return;
   launched_ = true;
   registerHotkeys();
-  if (auto other = deps_.permissions.otherInstall()) Log::info("Another copy is installed at " + *other);
 
   followAppearance();
   deps_.mainWindow.build();
@@ -124,6 +124,8 @@ bool AppDelegate::applicationShouldHandleReopen() {
 }
 
 void AppDelegate::handle(CopyRequest request) {
+  // Asked before the loop has finished the start: the windows are made first.
+  applicationDidFinishLaunching();
   switch (request) {
     case CopyRequest::reopen: applicationShouldHandleReopen(); return;
     case CopyRequest::showTypingWindow: deps_.mainWindow.showFromMenuBar(); return;
