@@ -129,7 +129,7 @@ TEST_P(EarlyShowTest, ShowingBeforeTheStartIsDoneFinishesItFirst) {
   delegate->registerHotkeys();
   EXPECT_EQ(log.lines().back().message, "hotkeys 1/1 registered");
   EXPECT_TRUE(windows.built.empty());
-  EXPECT_TRUE(folders.watched.empty());
+  EXPECT_THAT(folders.watched, ElementsAre(folder.path().string()));  // an edit from now on is seen
 
   if (byChord) {
     service.press({49, option_key});

@@ -42,6 +42,9 @@ void AppDelegate::registerHotkeys() {
     applicationDidFinishLaunching();
     deps_.mainWindow.toggle();
   });
+  // Watched before the chords are said to be held: an edit made the moment
+  // they are is seen.
+  deps_.core.watchConfig();
   deps_.hotkeys.apply(deps_.core.settings());
   reregisterWhenChordsChange();
 }
@@ -53,7 +56,6 @@ void AppDelegate::applicationDidFinishLaunching() {
 
   followAppearance();
   deps_.mainWindow.build();
-  deps_.core.watchConfig();
 
   if (!deps_.permissions.isOperational()) {
     Log::warn("blocked · required permissions are off; opening Settings.");
