@@ -81,9 +81,7 @@ int main(int argc, char** argv) {
   const std::string config = moveOldFilesAndStartLog(places, bundle);
   if (const auto weakness = instance.weakness(role)) Log::warn(*weakness);
 
-  House::registerFonts();
   QApplication::setStyle(new HouseStyle);
-  QApplication::setWindowIcon(TrayIcon::mark());
   // A configuration that cannot even be saved afresh has been shown to the
   // user by the core; there is nothing to run on.
   const auto core = Core::start({.main = system.main, .folders = system.folders, .dialogs = system.dialogs,
@@ -98,7 +96,6 @@ int main(int argc, char** argv) {
   AppDelegate delegate({bundle, **core, *windows.typingWindow, controllers.hotkeys, *controllers.permissions,
                         [&windows](std::optional<SettingsTab> tab) { windows.showSettings(tab); }, setAppearance,
                         system.colorScheme, &controllers.runner, (*session)->keyboardGrab()});
-
   instance.onRequest([&delegate](CopyRequest request) { delegate.handle(request); });
   instance.onWarning([](const std::string& sentence) { Log::warn(sentence); });
   TerminationSignals signals([] { QCoreApplication::quit(); });
@@ -108,6 +105,13 @@ int main(int argc, char** argv) {
     instance.release();
   });
   QObject::connect(&application, &QCoreApplication::aboutToQuit, [&delegate] { delegate.applicationWillTerminate(); });
+  // The chords are held as soon as there is a configuration to read them
+  // from and the signals and requests are answered; what draws the windows
+  // follows. A chord pressed meanwhile waits in the display's queue for the
+  // loop, and finishes the start before it shows the typing window.
+  delegate.registerHotkeys();
+  House::registerFonts();
+  QApplication::setWindowIcon(TrayIcon::mark());
   QTimer::singleShot(0, &application, [&] {
     delegate.applicationDidFinishLaunching();
     windows.tray.show();

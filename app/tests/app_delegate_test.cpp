@@ -28,6 +28,13 @@ using Line = testing::LogRecorder::Line;
 class AppDelegateTest : public ::testing::Test {
  protected:
   void launch(bool permissionsGranted = true, const std::optional<std::string>& fileBytes = std::nullopt) {
+    makeDelegate(permissionsGranted, fileBytes);
+    delegate->applicationDidFinishLaunching();
+  }
+
+  // Up to the point where start-up has the chords held and the rest is still
+  // to come.
+  void makeDelegate(bool permissionsGranted = true, const std::optional<std::string>& fileBytes = std::nullopt) {
     if (fileBytes) tavelin::testing::write_file(path, *fileBytes);
     if (permissionsGranted) probe.grantAll();
     AppDelegate::writeStartLines(bundle);
@@ -42,7 +49,6 @@ class AppDelegateTest : public ::testing::Test {
         bundle, *core, *mainWindow, hotkeys, *permissions,
         [this](std::optional<SettingsTab> tab) { settingsShown.push_back(tab); },
         [this](Appearance appearance) { appearances.push_back(appearance); }, desktopScheme, nullptr, &grab});
-    delegate->applicationDidFinishLaunching();
   }
 
   void change(const std::function<Store::Result(Store&)>& operation) {
@@ -91,7 +97,11 @@ TEST_F(AppDelegateTest, StartsEverythingInOrderAndThenSitsQuietly) {
   EXPECT_EQ(messages[1], "Running /opt/tavelin/bin/tavelin");
   EXPECT_TRUE(messages[2].starts_with("Config ")) << messages[2];
   EXPECT_EQ(std::ranges::count(messages, "── Tavelin 1.0 · core 2.7.1 started ──"), 1);
-  EXPECT_EQ(messages.back(), "hotkeys 1/1 registered");
+  // The chords are held first; the typing window is made after them.
+  const auto registered = std::ranges::find(messages, "hotkeys 1/1 registered");
+  ASSERT_NE(registered, messages.end());
+  EXPECT_EQ(std::next(registered), messages.end() - 1);
+  EXPECT_EQ(messages.back(), "Main window built at 600×400.");
 
   EXPECT_EQ(windows.built.size(), 1u);         // the typing window, hidden
   EXPECT_FALSE(windows.built[0]->visible);
@@ -105,6 +115,42 @@ TEST_F(AppDelegateTest, StartsEverythingInOrderAndThenSitsQuietly) {
   service.press({49, option_key});
   EXPECT_TRUE(windows.built[0]->visible);
 }
+
+// The chords are held before the windows are made; a chord, or another
+// copy's request, arriving in between finishes the start first and shows the
+// typing window, which takes the keys typed after it. The start finishing
+// later makes nothing twice.
+class EarlyShowTest : public AppDelegateTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EarlyShowTest, ShowingBeforeTheStartIsDoneFinishesItFirst) {
+  const bool byChord = GetParam();
+  desktopScheme.scheme = ColorScheme::dark;
+  makeDelegate();
+  delegate->registerHotkeys();
+  EXPECT_EQ(log.lines().back().message, "hotkeys 1/1 registered");
+  EXPECT_TRUE(windows.built.empty());
+  EXPECT_THAT(folders.watched, ElementsAre(folder.path().string()));  // an edit from now on is seen
+
+  if (byChord) {
+    service.press({49, option_key});
+  } else {
+    delegate->handle(CopyRequest::showTypingWindow);
+  }
+  ASSERT_EQ(windows.built.size(), 1u);
+  EXPECT_TRUE(windows.built[0]->visible);
+  EXPECT_THAT(appearances, ElementsAre(Appearance::Dark));  // drawn in its look from the first frame
+  EXPECT_TRUE(keyMonitors.press({.keyCode = 12, .characters = "q", .charactersIgnoringModifiers = "q"}));
+
+  delegate->applicationDidFinishLaunching();
+  EXPECT_EQ(windows.built.size(), 1u);
+  EXPECT_TRUE(windows.built[0]->visible);
+  EXPECT_EQ(service.installs, 1);
+  EXPECT_EQ(hotkeyApplications(), 1);
+  EXPECT_THAT(folders.watched, ElementsAre(folder.path().string()));
+  EXPECT_EQ(appearances.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(ChordOrRequest, EarlyShowTest, ::testing::Bool());
 
 TEST_F(AppDelegateTest, MissingPermissionsWinOverASetAsideFile) {
   launch(false, "not json");

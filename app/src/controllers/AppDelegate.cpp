@@ -30,16 +30,32 @@ void AppDelegate::writeStartLines(const Bundle& bundle) {
   Log::info("Running " + bundle.path());
 }
 
-void AppDelegate::applicationDidFinishLaunching() {
+// The chords come first: until they are held the program cannot be reached,
+// and everything else of the start can follow them.
+void AppDelegate::registerHotkeys() {
+  if (hotkeysStarted_) return;
+  hotkeysStarted_ = true;
   if (auto other = deps_.permissions.otherInstall()) Log::info("Another copy is installed at " + *other);
+  deps_.hotkeys.start([this] {
+    // A chord pressed before the rest of the start has run finds the typing
+    // window built and drawn in its look.
+    applicationDidFinishLaunching();
+    deps_.mainWindow.toggle();
+  });
+  // Watched before the chords are said to be held: an edit made the moment
+  // they are is seen.
+  deps_.core.watchConfig();
+  deps_.hotkeys.apply(deps_.core.settings());
+  reregisterWhenChordsChange();
+}
+
+void AppDelegate::applicationDidFinishLaunching() {
+  if (launched_) return;
+  launched_ = true;
+  registerHotkeys();
 
   followAppearance();
   deps_.mainWindow.build();
-  MainWindowController& window = deps_.mainWindow;
-  deps_.hotkeys.start([&window] { window.toggle(); });
-  deps_.hotkeys.apply(deps_.core.settings());
-  reregisterWhenChordsChange();
-  deps_.core.watchConfig();
 
   if (!deps_.permissions.isOperational()) {
     Log::warn("blocked · required permissions are off; opening Settings.");
@@ -110,6 +126,8 @@ bool AppDelegate::applicationShouldHandleReopen() {
 }
 
 void AppDelegate::handle(CopyRequest request) {
+  // Asked before the loop has finished the start: the windows are made first.
+  applicationDidFinishLaunching();
   switch (request) {
     case CopyRequest::reopen: applicationShouldHandleReopen(); return;
     case CopyRequest::showTypingWindow: deps_.mainWindow.showFromMenuBar(); return;

@@ -61,6 +61,11 @@ class AppDelegate {
   // permissions) so that a reader of the log sees where each run begins.
   static void writeStartLines(const Bundle& bundle);
 
+  // The chords, registered as early as the start allows; a chord pressed
+  // before applicationDidFinishLaunching has run runs it first.
+  void registerHotkeys();
+  // The rest of the start, once: the look, the typing window, the watched
+  // configuration; the hot keys too when registerHotkeys has not run yet.
   void applicationDidFinishLaunching();
   // The shut-down, in its one order; only the first call does anything, so
   // a quit and a lost display may both call it.
@@ -76,6 +81,8 @@ class AppDelegate {
 
   Dependencies deps_;
   std::vector<Subscription> observers_;
+  bool hotkeysStarted_ = false;
+  bool launched_ = false;
   bool terminated_ = false;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 namespace tavelin::app {
 
@@ -23,6 +24,28 @@ class NoDesktopColorScheme final : public DesktopColorScheme {
  public:
   ColorScheme current() const override { return ColorScheme::noPreference; }
   void setObserver(std::function<void(ColorScheme)>) override {}
+};
+
+// The desktop's preference asked for only when first read or followed:
+// asking may mean a round trip to a settings service, which start-up leaves
+// until the chords are held.
+class DeferredColorScheme final : public DesktopColorScheme {
+ public:
+  using Make = std::function<std::unique_ptr<DesktopColorScheme>()>;
+  explicit DeferredColorScheme(Make make) : make_(std::move(make)) {}
+
+  ColorScheme current() const override { return scheme().current(); }
+  void setObserver(std::function<void(ColorScheme)> observer) override { scheme().setObserver(std::move(observer)); }
+
+ private:
+  DesktopColorScheme& scheme() const {
+    if (!made_) made_ = make_ ? make_() : nullptr;
+    if (!made_) made_ = std::make_unique<NoDesktopColorScheme>();
+    return *made_;
+  }
+
+  Make make_;
+  mutable std::unique_ptr<DesktopColorScheme> made_;
 };
 
 }  // namespace tavelin::app

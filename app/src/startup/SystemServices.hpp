@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/Bundle.hpp"
+#include "platform/DesktopColorScheme.hpp"
 #include "platform/linux/foreign/NoAppleScriptEngine.hpp"
 #include "platform/linux/gio/DesktopApplicationFiles.hpp"
 #include "platform/linux/gio/GioApplicationRoles.hpp"
@@ -39,7 +42,7 @@ struct SystemServices {
   DesktopApplicationFiles applicationFiles;
   // What the System appearance follows: the desktop's dark or light choice
   // where it publishes one, else the toolkit's palette.
-  GioDesktopColorScheme colorScheme;
+  DeferredColorScheme colorScheme{[] { return std::make_unique<GioDesktopColorScheme>(); }};
   // A first start names the applications that do each job on this desktop.
   const GioRoleDesktop roleDesktop;
   const GioApplicationRoles applicationRoles{roleDesktop};

@@ -36,10 +36,7 @@ QIcon trayMark(double opacity) {
 
 }  // namespace
 
-TrayIcon::TrayIcon(MenuBarPanelModel& model, PanelSource panel)
-    : model_(model), panel_(std::move(panel)), icon_(whole()) {
-  QObject::connect(&icon_, &QSystemTrayIcon::activated, &icon_,
-                   [this](QSystemTrayIcon::ActivationReason reason) { activated(reason); });
+TrayIcon::TrayIcon(MenuBarPanelModel& model, PanelSource panel) : model_(model), panel_(std::move(panel)) {
   trayObserver_ = model_.followTray([this] { follow(); });
 }
 
@@ -62,11 +59,25 @@ QString TrayIcon::label() const {
 
 bool TrayIcon::showsWhole() const { return whole_; }
 
+// Made when first shown: asking the desktop for its tray takes a round trip
+// to the session bus, and drawing the images takes the fonts, neither of
+// which the chords wait for.
+QSystemTrayIcon& TrayIcon::icon() {
+  if (!icon_) {
+    icon_ = std::make_unique<QSystemTrayIcon>();
+    QObject::connect(icon_.get(), &QSystemTrayIcon::activated, icon_.get(),
+                     [this](QSystemTrayIcon::ActivationReason reason) { activated(reason); });
+    follow();
+  }
+  return *icon_;
+}
+
 void TrayIcon::follow() {
   whole_ = model_.trayWhole();
-  icon_.setIcon(whole_ ? whole() : faint());
+  if (!icon_) return;
+  icon_->setIcon(whole_ ? whole() : faint());
   const QString name = label();
-  icon_.setToolTip(qtText(model_.trayTooltip()));
+  icon_->setToolTip(qtText(model_.trayTooltip()));
   // On an X tray the icon is a small window of ours; name it for screen
   // readers too.
   for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -77,7 +88,7 @@ void TrayIcon::follow() {
 bool TrayIcon::show() {
   const bool available = QSystemTrayIcon::isSystemTrayAvailable();
   if (!available) Log::info("No system tray on this desktop; Tavelin runs from its chord alone.");
-  icon_.show();
+  icon().show();
   follow();
   return available;
 }
@@ -88,7 +99,7 @@ void TrayIcon::activated(QSystemTrayIcon::ActivationReason reason) {
   if (!panel_) return;
   MenuBarPanel& panel = panel_();
   if (reason == QSystemTrayIcon::DoubleClick && panel.isVisible()) return;
-  panel.popUp(icon_.geometry());
+  panel.popUp(icon_->geometry());
 }
 
 QIcon TrayIcon::mark() {

@@ -42,7 +42,7 @@ class TrayIcon final {
   // What the icon says to accessibility and in its tooltip.
   QString label() const;
   bool showsWhole() const;
-  QSystemTrayIcon& icon() { return icon_; }
+  QSystemTrayIcon& icon();
 
  private:
   void follow();
@@ -50,7 +50,7 @@ class TrayIcon final {
 
   MenuBarPanelModel& model_;
   PanelSource panel_;
-  QSystemTrayIcon icon_;
+  std::unique_ptr<QSystemTrayIcon> icon_;
   bool whole_ = true;
   Subscription trayObserver_;
 };

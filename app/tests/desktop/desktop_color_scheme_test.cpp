@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "fakes/FakeDesktopColorScheme.hpp"
 #include "platform/linux/gio/GioDesktopColorScheme.hpp"
 #include "temp_dir.hpp"
 
@@ -240,6 +241,31 @@ TEST_F(DesktopColorSchemeTest, ASchemaThatIsNotInstalledIsNeverOpened) {
   GioDesktopColorScheme scheme({.busAddress = std::nullopt, .interfaceSchema = "org.example.absent.interface"});
   EXPECT_EQ(scheme.source(), std::nullopt);
   EXPECT_EQ(scheme.current(), ColorScheme::noPreference);
+}
+
+// Start-up asks the desktop only when the look is first wanted, and once.
+TEST(DeferredColorSchemeTest, TheDesktopIsAskedOnFirstUseAndOnce) {
+  int made = 0;
+  testing::FakeDesktopColorScheme* desktop = nullptr;
+  DeferredColorScheme scheme([&]() -> std::unique_ptr<DesktopColorScheme> {
+    ++made;
+    auto fake = std::make_unique<testing::FakeDesktopColorScheme>();
+    fake->scheme = ColorScheme::dark;
+    desktop = fake.get();
+    return fake;
+  });
+  EXPECT_EQ(made, 0);
+  EXPECT_EQ(scheme.current(), ColorScheme::dark);
+  std::vector<ColorScheme> heard;
+  scheme.setObserver([&heard](ColorScheme next) { heard.push_back(next); });
+  desktop->change(ColorScheme::light);
+  EXPECT_EQ(scheme.current(), ColorScheme::light);
+  EXPECT_THAT(heard, ElementsAre(ColorScheme::light));
+  EXPECT_EQ(made, 1);
+
+  // A desktop that offers nothing to follow leaves the toolkit's palette.
+  DeferredColorScheme none([]() -> std::unique_ptr<DesktopColorScheme> { return nullptr; });
+  EXPECT_EQ(none.current(), ColorScheme::noPreference);
 }
 
 }  // namespace
